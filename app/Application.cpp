@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The program: its information, its runtime and its three windows.
+#include "Application.h"
+
+#include "BuildSettings.h"
+#include "Form1.h"
+
+#include <QGuiApplication>
+
+forms::AppInfo Application::info()
+{
+    return {QStringLiteral("Orvanto"), orvanto::build::kVersionMajor, orvanto::build::kVersionMinor,
+            orvanto::build::kVersionRevision};
+}
+
+Application::Application(forms::Services services) : runtime_(info(), std::move(services))
+{
+    runtime_.forms().setStartup<Form1>();
+    // The session ending closes the main window, which ends the program at once.
+    if (qGuiApp) {
+        QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &sessionWatch_,
+                         [this](QSessionManager &) { runtime_.endProgram(); });
+    }
+}
+
+void Application::start()
+{
+    runtime_.forms().startup().Show();
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// What the program needs of its surroundings before Qt starts.
+#include "StartupEnvironment.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if ORVANTO_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+bool platformNamed(int argc, char **argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+StartupEnvironment::StartupEnvironment(int argc, char **argv)
+{
+#if ORVANTO_HAVE_XCB
+    if (platformNamed(argc, argv))
+        return; // the user chose; Qt reports its own problems
+    // X11 (or XWayland) lets the program centre its windows and show its icon in the
+    // title bar, which Wayland does not.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        problem_ = QStringLiteral("no hay pantalla: la variable DISPLAY no está definida");
+        return;
+    }
+    xcb_connection_t *connection = xcb_connect(display, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!reachable)
+        problem_ = QStringLiteral("no se puede abrir la pantalla %1").arg(QString::fromLocal8Bit(display));
+#else
+    (void)argc;
+    (void)argv;
+#endif
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// What the program needs of its surroundings before Qt starts.
+#pragma once
+
+#include <QString>
+
+// Picks the windowing platform and tells, in one line, why the program cannot start.
+class StartupEnvironment {
+public:
+    StartupEnvironment(int argc, char **argv);
+
+    // Empty when the program can start; else the reason, in one line.
+    QString problem() const { return problem_; }
+
+private:
+    QString problem_;
+};

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The main window: drive, folder and file lists, and the icon shown at three sizes.
+#include "Form1.h"
+
+#include "CommandButton.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FileListBox.h"
+#include "Form2.h"
+#include "Image.h"
+#include "Label.h"
+#include "PictureBox.h"
+#include "frmAbout.h"
+
+#include <array>
+
+using namespace forms;
+
+namespace {
+
+constexpr FontDef kTitleFont{"MS Sans Serif", 13.5, true};
+constexpr FontDef kCountFont{"MS Sans Serif", 12.0, true};
+
+// Every place and size in twips, in the order of the window's definition.
+constexpr std::array kControls = {
+    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .tabIndex = 7},
+    ControlDef{.name = "Image9", .kind = ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/cubes.ico"},
+    ControlDef{.name = "Image8", .kind = ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/figure.ico"},
+    ControlDef{.name = "Image7", .kind = ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/book.ico"},
+    ControlDef{.name = "Image6", .kind = ControlKind::Image, .container = "Picture1", .left = 1920, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/program.ico"},
+    ControlDef{.name = "Image5", .kind = ControlKind::Image, .container = "Picture1", .left = 1080, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/envelope.ico"},
+    ControlDef{.name = "Image4", .kind = ControlKind::Image, .container = "Picture1", .left = 240, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/wastebin.ico"},
+    ControlDef{.name = "CommonDialog1", .kind = ControlKind::CommonDialog},
+    ControlDef{.name = "Command2", .kind = ControlKind::CommandButton, .left = 480, .top = 2760, .width = 975, .height = 375, .caption = "Cerrar", .tabIndex = 6},
+    ControlDef{.name = "Command1", .kind = ControlKind::CommandButton, .left = 1800, .top = 2760, .width = 975, .height = 375, .caption = "Acerca de..", .tabIndex = 5},
+    ControlDef{.name = "File1", .kind = ControlKind::FileListBox, .left = 3120, .top = 1680, .width = 1935, .height = 1455, .tabIndex = 3, .pattern = "*.ico ; *.ICO"},
+    ControlDef{.name = "Dir1", .kind = ControlKind::DirListBox, .left = 3120, .top = 600, .width = 1935, .height = 990, .tabIndex = 2},
+    ControlDef{.name = "Drive1", .kind = ControlKind::DriveListBox, .left = 3120, .top = 120, .width = 1935, .height = 315, .tabIndex = 1},
+    ControlDef{.name = "Image2", .kind = ControlKind::Image, .left = 1320, .top = 600, .width = 1335, .height = 1335, .toolTip = "2.7 x", .stretch = true},
+    ControlDef{.name = "Label2", .kind = ControlKind::Label, .left = 720, .top = 2040, .width = 1770, .height = 300, .font = kCountFont, .tabIndex = 4, .alignment = TextAlignment::Center},
+    ControlDef{.name = "Image1", .kind = ControlKind::Image, .left = 360, .top = 720, .width = 495, .height = 495, .toolTip = "Normal", .stretch = true},
+    ControlDef{.name = "Image3", .kind = ControlKind::Image, .left = 480, .top = 1560, .width = 255, .height = 255, .toolTip = "Reducido", .stretch = true},
+    ControlDef{.name = "Line1", .kind = ControlKind::Line, .left = 120, .top = 2520, .width = 3000, .height = 2520},
+    ControlDef{.name = "Label1", .kind = ControlKind::Label, .left = 240, .top = 120, .width = 2295, .height = 360, .caption = "Orvanto.", .font = kTitleFont, .tabIndex = 0},
+};
+
+const FormDefinition kDefinition{
+    .settings = {.caption = "",
+                 .clientWidth = 5175,
+                 .clientHeight = 3270,
+                 .border = BorderStyle::Sizable,
+                 .maxButton = false,
+                 .icon = ":/orvanto/program.ico",
+                 .startUpPosition = StartUpPosition::Manual,
+                 .left = 5010,
+                 .top = 3750},
+    .controls = kControls,
+};
+
+} // namespace
+
+const FormDefinition &Form1::Definition()
+{
+    return kDefinition;
+}
+
+Form1::Form1(Runtime &runtime)
+    : Form(runtime, "Form1", kDefinition), Picture1(control<PictureBox>("Picture1")), Image1(control<Image>("Image1")),
+      Image2(control<Image>("Image2")), Image3(control<Image>("Image3")), Label1(control<Label>("Label1")),
+      Label2(control<Label>("Label2")), Command1(control<CommandButton>("Command1")),
+      Command2(control<CommandButton>("Command2")), Drive1(control<DriveListBox>("Drive1")),
+      Dir1(control<DirListBox>("Dir1")), File1(control<FileListBox>("File1"))
+{
+    connect(Command1, &CommandButton::Click, this, [this] { handle([this] { Command1_Click(); }); });
+    connect(Command2, &CommandButton::Click, this, [this] { handle([this] { Command2_Click(); }); });
+    connect(Image1, &Image::Click, this, [this] { handle([this] { Image1_Click(); }); });
+}
+
+void Form1::Form_Load()
+{
+    const AppInfo &App = rt().App();
+    setCaption(QStringLiteral("Orvanto   Versión ") + QString::number(App.Major) + QLatin1Char('.') +
+               QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision));
+    rt().forms().get<Form2>().Hide();
+}
+
+void Form1::Command1_Click()
+{
+    rt().forms().get<frmAbout>().Show();
+}
+
+void Form1::Command2_Click()
+{
+    rt().End();
+}
+
+void Form1::Image1_Click()
+{
+    rt().forms().get<Form2>().Show();
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The drive list: the volumes a user would recognise.
+#pragma once
+
+#include "FormDefinition.h"
+
+#include <QComboBox>
+
+namespace forms {
+
+class DriveListBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    DriveListBox(const ControlDef &definition, QWidget *parent);
+
+    // The selected drive, as the list names it.
+    QString Drive() const;
+
+signals:
+    // Another drive was picked.
+    void Change();
+};
+
+} // namespace forms

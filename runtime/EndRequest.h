@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// Thrown by End so that no further statement of the running handler runs.
+#pragma once
+
+namespace forms {
+
+// Not a RuntimeError on purpose: resume-next and go-to-label must not catch it.
+struct EndRequest {};
+
+} // namespace forms

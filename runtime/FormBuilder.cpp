@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// Builds a window's controls from its definition table.
+#include "FormBuilder.h"
+
+#include "CommandButton.h"
+#include "CommonDialog.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FilePictureLoader.h"
+#include "FileListBox.h"
+#include "Fonts.h"
+#include "Image.h"
+#include "Label.h"
+#include "Line.h"
+#include "PictureBox.h"
+#include "Runtime.h"
+#include "Twips.h"
+
+#include <QCursor>
+#include <QPixmap>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+// Picture boxes, buttons and lists are windows of their own: they lie above the
+// images, labels and lines drawn on their container's surface.
+bool isWindowed(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::PictureBox:
+    case ControlKind::CommandButton:
+    case ControlKind::DriveListBox:
+    case ControlKind::DirListBox:
+    case ControlKind::FileListBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget *create(const ControlDef &def, QWidget &container, QWidget &form, Runtime &runtime)
+{
+    switch (def.kind) {
+    case ControlKind::PictureBox:
+        return new PictureBox(def, &container);
+    case ControlKind::Image:
+        return new Image(def, &container);
+    case ControlKind::CommandButton:
+        return new CommandButton(def, &container);
+    case ControlKind::Label:
+        return new Label(def, &container);
+    case ControlKind::Line:
+        return new Line(def, &container);
+    case ControlKind::DriveListBox:
+        return new DriveListBox(def, &container);
+    case ControlKind::DirListBox:
+        return new DirListBox(def, &container);
+    case ControlKind::FileListBox:
+        return new FileListBox(def, &container);
+    case ControlKind::CommonDialog:
+        break;
+    }
+    // Not a widget: it is owned by the window and shows nothing.
+    auto *dialog = new CommonDialog(def, &form, *runtime.services().colorChooser);
+    dialog->setObjectName(QString::fromLatin1(def.name));
+    return nullptr;
+}
+
+void applyPointer(QWidget &widget, const ControlDef &def)
+{
+    switch (def.mousePointer) {
+    case MousePointer::Default:
+        return;
+    case MousePointer::Arrow:
+        widget.setCursor(Qt::ArrowCursor);
+        return;
+    case MousePointer::Hourglass:
+        widget.setCursor(Qt::WaitCursor);
+        return;
+    case MousePointer::Custom:
+        break;
+    }
+    const PicturePtr cursor = FilePictureLoader::read(QString::fromUtf8(def.mouseIcon));
+    const Picture::Entry &entry = cursor->natural();
+    widget.setCursor(QCursor(QPixmap::fromImage(entry.image), entry.hotSpot.x(), entry.hotSpot.y()));
+}
+
+} // namespace
+
+void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const ControlDef> controls)
+{
+    std::vector<std::pair<int, QWidget *>> tabStops;
+    std::vector<QWidget *> windowed;
+    for (const ControlDef &def : controls) {
+        QWidget *container = &form;
+        if (def.container) {
+            container = form.findChild<QWidget *>(QString::fromLatin1(def.container));
+            if (!container)
+                throw std::logic_error(std::string("container defined after its controls: ") + def.container);
+        }
+        QWidget *widget = create(def, *container, form, runtime);
+        if (!widget)
+            continue;
+        widget->setObjectName(QString::fromLatin1(def.name));
+        if (def.kind != ControlKind::Line)
+            widget->setGeometry(twipsToPixels(def.left, def.top, def.width, def.height));
+        widget->setFont(resolveFont(def.font.value_or(FontDef{})));
+        if (*def.toolTip)
+            widget->setToolTip(QString::fromUtf8(def.toolTip));
+        applyPointer(*widget, def);
+        widget->setVisible(def.visible);
+        if (isWindowed(def.kind))
+            windowed.push_back(widget);
+        if (def.tabIndex >= 0 && widget->focusPolicy() != Qt::NoFocus)
+            tabStops.emplace_back(def.tabIndex, widget);
+    }
+    for (QWidget *widget : windowed)
+        widget->raise();
+    std::stable_sort(tabStops.begin(), tabStops.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+}
+
+} // namespace forms

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// An image control: draws its picture on its container's surface, takes clicks.
+#include "Image.h"
+
+#include "FilePictureLoader.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+Image::Image(const ControlDef &definition, QWidget *parent) : QWidget(parent), stretch_(definition.stretch)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    if (*definition.picture)
+        picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
+}
+
+void Image::setPicture(PicturePtr picture)
+{
+    picture_ = std::move(picture);
+    update();
+}
+
+void Image::paintEvent(QPaintEvent * /*event*/)
+{
+    if (!picture_)
+        return;
+    QPainter painter(this);
+    if (!stretch_) {
+        painter.drawImage(QPoint(0, 0), picture_->natural().image);
+        return;
+    }
+    // Fill the control exactly, whatever the picture's proportions: enlarging keeps
+    // the pixels crisp, reducing is smoothed.
+    const qreal ratio = devicePixelRatioF();
+    const int devicePixels = int(std::max(width(), height()) * ratio + 0.5);
+    const QImage &image = picture_->bestForSquare(devicePixels).image;
+    const bool reducing = image.width() > width() * ratio || image.height() > height() * ratio;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
+    painter.drawImage(rect(), image);
+}
+
+void Image::mousePressEvent(QMouseEvent *event)
+{
+    click_.press(event);
+}
+
+void Image::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (click_.release(event, rect()))
+        emit Click();
+}
+
+void Image::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit MouseMove();
+}
+
+} // namespace forms

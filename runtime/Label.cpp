@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// A label: text on an opaque background, drawn on its container's surface.
+#include "Label.h"
+
+namespace forms {
+
+namespace {
+Qt::Alignment alignmentOf(TextAlignment a)
+{
+    switch (a) {
+    case TextAlignment::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+} // namespace
+
+Label::Label(const ControlDef &definition, QWidget *parent)
+    : QLabel(QString::fromUtf8(definition.caption), parent),
+      foreColor_(definition.foreColor.value_or(SystemColor::ButtonText)),
+      backColor_(definition.backColor.value_or(SystemColor::ButtonFace))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText); // captions are shown as written, never as markup
+    setAlignment(alignmentOf(definition.alignment));
+    setWordWrap(definition.wordWrap);
+    setAutoFillBackground(true);
+    setForeColor(foreColor_);
+    setBackColor(backColor_);
+}
+
+void Label::setForeColor(ColorValue color)
+{
+    foreColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, toQColor(color));
+    setPalette(p);
+}
+
+void Label::setBackColor(ColorValue color)
+{
+    backColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color));
+    setPalette(p);
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    click_.press(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (click_.release(event, rect()))
+        emit Click();
+}
+
+void Label::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit MouseMove();
+}
+
+} // namespace forms

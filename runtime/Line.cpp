@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// A line drawn on its container's surface; it takes no mouse input.
+#include "Line.h"
+
+#include "Twips.h"
+
+#include <QPainter>
+
+namespace forms {
+
+Line::Line(const ControlDef &definition, QWidget *parent)
+    : QWidget(parent),
+      line_(twipsToPixels(definition.left), twipsToPixels(definition.top), twipsToPixels(definition.width),
+            twipsToPixels(definition.height)),
+      color_(definition.foreColor.value_or(SystemColor::WindowText))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents); // the surface beneath gets the mouse
+    setFocusPolicy(Qt::NoFocus);
+    // The widget covers the line's end points, both included.
+    setGeometry(QRect(line_.p1(), line_.p2()).normalized());
+}
+
+void Line::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(toQColor(color_), 0));
+    painter.drawLine(line_.translated(-pos()));
+}
+
+} // namespace forms

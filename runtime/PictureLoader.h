@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// LoadPicture behind an interface, so tests can count and vary the reads.
+#pragma once
+
+#include "Picture.h"
+
+#include <QString>
+
+namespace forms {
+
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+    // Reads the file once and returns a new picture; throws RuntimeError (53 missing,
+    // 481 no picture, ...) when it cannot.
+    virtual PicturePtr load(const QString &path) = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// MsgBox on Qt: an application-modal QMessageBox with one OK button and no icon.
+#pragma once
+
+#include "MessageBoxService.h"
+
+namespace forms {
+
+class QtMessageBoxService final : public MessageBoxService {
+public:
+    void show(const QString &prompt, const QString &title) override;
+};
+
+} // namespace forms

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// Ends Qt's event loop with the given status.
+#include "QtProgramExit.h"
+
+#include <QCoreApplication>
+
+namespace forms {
+
+void QtProgramExit::exit(int status)
+{
+    QCoreApplication::exit(status);
+}
+
+} // namespace forms

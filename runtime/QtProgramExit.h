@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// Ends Qt's event loop with the given status.
+#pragma once
+
+#include "ProgramExit.h"
+
+namespace forms {
+
+class QtProgramExit final : public ProgramExit {
+public:
+    void exit(int status) override;
+};
+
+} // namespace forms

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// Web addresses opened through QDesktopServices.
+#pragma once
+
+#include "UrlOpener.h"
+
+namespace forms {
+
+class QtUrlOpener final : public UrlOpener {
+public:
+    bool open(const QString &address) override;
+};
+
+} // namespace forms

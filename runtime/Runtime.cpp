@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The forms runtime: application information, services, window instances, event dispatch.
+#include "Runtime.h"
+
+namespace forms {
+
+Runtime::Runtime(AppInfo app, Services services)
+    : app_(std::move(app)), services_(std::move(services)), forms_(*this)
+{
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::MsgBox(const QString &prompt)
+{
+    services_.messageBox->show(prompt, app_.Title);
+}
+
+void Runtime::End()
+{
+    endProgram();
+    throw EndRequest{};
+}
+
+QString Runtime::Dir(const QString &path)
+{
+    return services_.fileSearch->Dir(path);
+}
+
+qint64 Runtime::Shell(const QString &programPath, int windowStyle)
+{
+    return services_.programStarter->start(programPath, windowStyle);
+}
+
+PicturePtr Runtime::LoadPicture(const QString &path)
+{
+    return services_.pictureLoader->load(path);
+}
+
+void Runtime::endProgram()
+{
+    if (ending_)
+        return;
+    ending_ = true; // from here on no handler runs, no close is held back
+    forms_.hideAll();
+    services_.programExit->exit(0);
+}
+
+QString Runtime::errorMessage(const RuntimeError &error)
+{
+    return QStringLiteral("Se ha producido el error '%1' en tiempo de ejecución:\n\n%2")
+        .arg(error.number())
+        .arg(error.description());
+}
+
+void Runtime::reportUnhandled(const RuntimeError &error)
+{
+    services_.messageBox->show(errorMessage(error), app_.Title);
+    endProgram();
+}
+
+} // namespace forms

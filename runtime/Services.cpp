@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// Every runtime service with a user-visible or outside effect, each replaceable by a fake.
+#include "Services.h"
+
+#include "FilePictureLoader.h"
+#include "QtColorChooser.h"
+#include "QtFileSearch.h"
+#include "QtMessageBoxService.h"
+#include "QtProgramExit.h"
+#include "QtProgramStarter.h"
+#include "QtUrlOpener.h"
+
+namespace forms {
+
+Services Services::standard()
+{
+    Services s;
+    s.messageBox = std::make_unique<QtMessageBoxService>();
+    s.programExit = std::make_unique<QtProgramExit>();
+    s.programStarter = std::make_unique<QtProgramStarter>();
+    s.fileSearch = std::make_unique<QtFileSearch>();
+    s.colorChooser = std::make_unique<QtColorChooser>();
+    s.urlOpener = std::make_unique<QtUrlOpener>();
+    s.pictureLoader = std::make_unique<FilePictureLoader>();
+    return s;
+}
+
+} // namespace forms

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Every runtime service with a user-visible or outside effect, each replaceable by a fake.
+#pragma once
+
+#include "ColorChooser.h"
+#include "FileSearch.h"
+#include "MessageBoxService.h"
+#include "PictureLoader.h"
+#include "ProgramExit.h"
+#include "ProgramStarter.h"
+#include "UrlOpener.h"
+
+#include <memory>
+
+namespace forms {
+
+struct Services {
+    std::unique_ptr<MessageBoxService> messageBox;
+    std::unique_ptr<ProgramExit> programExit;
+    std::unique_ptr<ProgramStarter> programStarter;
+    std::unique_ptr<FileSearch> fileSearch;
+    std::unique_ptr<ColorChooser> colorChooser;
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<PictureLoader> pictureLoader;
+
+    // The defaults on Qt and the local file system.
+    static Services standard();
+};
+
+} // namespace forms

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// The windows through a typical run: start-up, About shown, hidden, shown again,
+// closed and rebuilt, the test window opened and closed, and the end.
+#include "Application.h"
+#include "CommandButton.h"
+#include "FakeServices.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Image.h"
+#include "PictureBox.h"
+#include "frmAbout.h"
+
+#include <QtTest>
+
+using testing_support::FakeServices;
+
+namespace {
+enum class State { NotLoaded, Hidden, Visible };
+
+template <class T>
+State stateOf(forms::FormRegistry &forms)
+{
+    T *form = forms.find<T>();
+    if (!form)
+        return State::NotLoaded;
+    return form->isVisible() ? State::Visible : State::Hidden;
+}
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpLoadsTheMainWindowAndTheHiddenTestWindow()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        QCOMPARE(stateOf<Form1>(forms), State::NotLoaded);
+        app.start();
+        QCOMPARE(stateOf<Form1>(forms), State::Visible);
+        QCOMPARE(stateOf<Form2>(forms), State::Hidden);
+        QCOMPARE(stateOf<frmAbout>(forms), State::NotLoaded);
+        Form1 &main = *forms.find<Form1>();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Orvanto   Versi\u00f3n 1.0.8"));
+        QTRY_VERIFY(main.isActiveWindow());
+    }
+
+    void walkThroughATypicalRun()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        app.start();
+        Form1 &main = *forms.find<Form1>();
+        auto expect = [&](State f1, State f2, State about, const char *moment) {
+            QVERIFY2(stateOf<Form1>(forms) == f1, moment);
+            QVERIFY2(stateOf<Form2>(forms) == f2, moment);
+            QVERIFY2(stateOf<frmAbout>(forms) == about, moment);
+        };
+
+        click(main.Command1); // "Acerca de.."
+        expect(State::Visible, State::Hidden, State::Visible, "after Acerca de..");
+        frmAbout *about = forms.find<frmAbout>();
+        QCOMPARE(about->windowTitle(), QStringLiteral("Acerca de Orvanto"));
+        QTRY_VERIFY(about->isActiveWindow());
+
+        // Something set on the loaded dialog survives hiding and showing: Load does not run again.
+        about->setWindowTitle(QStringLiteral("marked"));
+        about->Hide();
+        main.Show();
+        expect(State::Visible, State::Hidden, State::Hidden, "after hiding the About dialog");
+        QTRY_VERIFY(main.isActiveWindow());
+
+        click(main.Command1);
+        expect(State::Visible, State::Hidden, State::Visible, "after Acerca de.. once more");
+        QCOMPARE(forms.find<frmAbout>(), about); // one instance
+        QCOMPARE(about->windowTitle(), QStringLiteral("marked"));
+        QTRY_VERIFY(about->isActiveWindow());
+
+        // Show on a visible window only brings it to the front.
+        main.activateWindow();
+        QTRY_VERIFY(main.isActiveWindow());
+        click(main.Command1);
+        QCOMPARE(forms.find<frmAbout>(), about);
+        QTRY_VERIFY(about->isActiveWindow());
+
+        // The user's close unloads the dialog; the next reference builds it afresh.
+        about->close();
+        expect(State::Visible, State::Hidden, State::NotLoaded, "after closing the About dialog");
+        click(main.Command1);
+        QVERIFY(forms.find<frmAbout>());
+        QCOMPARE(forms.find<frmAbout>()->windowTitle(), QStringLiteral("Acerca de Orvanto"));
+
+        // The normal preview opens the test window once the panel has gone.
+        main.Picture1->hide();
+        click(main.Image1);
+        expect(State::Visible, State::Visible, State::Visible, "after a click on Image1");
+        QTRY_VERIFY(forms.find<Form2>()->isActiveWindow());
+
+        // "Cerrar" ends the program at once: every window goes, exit status 0.
+        click(main.Command2);
+        QVERIFY(app.runtime().isEnding());
+        QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
+        QVERIFY(!main.isVisible());
+        QVERIFY(!forms.find<Form2>()->isVisible());
+        QVERIFY(!forms.find<frmAbout>()->isVisible());
+        QVERIFY(fakes.messageBox->shown.empty());
+    }
+
+    void closingTheMainWindowEndsTheProgramWithoutAnyCloseHandling()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        app.start();
+        Form1 &main = *forms.find<Form1>();
+        main.Picture1->hide();
+        click(main.Image1);
+        Form2 *test = forms.find<Form2>();
+        QVERIFY(test->isVisible());
+        main.close();
+        QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
+        QVERIFY(!test->isVisible());
+        QCOMPARE(forms.find<Form2>(), test); // nothing was unloaded by a close handler
+    }
+
+    void thePanelHidesTheNormalPreviewUntilItIsGone()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        app.start();
+        Form1 &main = *app.runtime().forms().find<Form1>();
+        const QPoint atImage1 = main.Image1->geometry().center();
+        QWidget *hit = main.childAt(atImage1);
+        QVERIFY(hit == main.Picture1 || main.Picture1->isAncestorOf(hit));
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, atImage1); // routed as a real click
+        QVERIFY(!app.runtime().forms().find<Form2>()->isVisible());
+    }
+};
+
+QTEST_MAIN(LifecycleTest)
+#include "LifecycleTest.moc"

@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: MIT
+# The program as a user starts it: its main window, its title, its size, no maximise,
+# and the end when the window manager closes it; two copies run side by side.
+source "$(dirname "$0")/lib.sh"
+start_x
+
+start_app
+first=$APP_PID
+win=$(find_window "$first" '^Orvanto   Versión 1\.0\.8$') || true
+[[ -n "$win" ]] || fail "main window not found; log: $(cat "$E2E_TMP/app.log")"
+
+title=$(window_title "$win")
+[[ "$title" == "Orvanto   Versión 1.0.8" ]] || fail "title is '$title'"
+size=$(client_size "$win")
+[[ "$size" == "345x218" ]] || fail "client area is $size"
+
+# No maximise: the Motif hints take away the maximise function and button.
+hints=$(xprop -id "$win" _MOTIF_WM_HINTS)
+read -r flags functions decorations <<<"$(echo "$hints" | sed 's/.*= //; s/,/ /g' | awk '{print $1, $2, $3}')"
+(( (functions & 0x10) == 0 )) || fail "maximise function offered: $hints"
+(( (decorations & 0x40) == 0 )) || fail "maximise button offered: $hints"
+(( (decorations & 0x20) != 0 )) || fail "minimise button missing: $hints"
+
+# A second copy runs on its own beside the first.
+start_app
+second=$APP_PID
+win2=$(find_window "$second" '^Orvanto   Versión') || true
+[[ -n "$win2" && "$win2" != "$win" ]] || fail "second copy has no window of its own"
+
+# Closing the first through the window manager ends it with status 0; the second runs on.
+wmctrl -i -c "$win"
+wait_exit "$first" 2
+[[ "$EXIT_STATUS" == "0" ]] || fail "first copy after close: $EXIT_STATUS"
+kill -0 "$second" 2>/dev/null || fail "second copy ended with the first"
+wmctrl -i -c "$win2"
+wait_exit "$second" 2
+[[ "$EXIT_STATUS" == "0" ]] || fail "second copy after close: $EXIT_STATUS"
+echo "PASS"

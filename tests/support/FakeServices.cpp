@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Fakes for every runtime service with an outside effect.
+#include "FakeServices.h"
+
+#include "FilePictureLoader.h"
+#include "RuntimeError.h"
+
+#include <QFileInfo>
+
+namespace testing_support {
+
+qint64 FakeProgramStarter::start(const QString &programPath, int windowStyle)
+{
+    if (fail || programPath.isEmpty())
+        throw forms::RuntimeError(forms::ErrorNumber::FileNotFound, programPath);
+    started.push_back(programPath);
+    windowStyles.push_back(windowStyle);
+    return 4242;
+}
+
+QString FakeFileSearch::Dir(const QString &path)
+{
+    asked.push_back(path);
+    if (fail)
+        throw forms::RuntimeError(forms::ErrorNumber::DeviceUnavailable, path);
+    return existing.contains(path) ? QFileInfo(path).fileName() : QString();
+}
+
+std::optional<forms::ColorValue> FakeColorChooser::choose(QWidget *owner, forms::ColorValue current)
+{
+    offered.push_back(current);
+    owners.push_back(owner);
+    if (answers.empty())
+        return std::nullopt;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+forms::PicturePtr CountingPictureLoader::load(const QString &path)
+{
+    loaded.push_back(path);
+    return forms::FilePictureLoader::read(path);
+}
+
+FakeServices::FakeServices()
+{
+    auto mb = std::make_unique<FakeMessageBox>();
+    auto pe = std::make_unique<FakeProgramExit>();
+    auto ps = std::make_unique<FakeProgramStarter>();
+    auto fs = std::make_unique<FakeFileSearch>();
+    auto cc = std::make_unique<FakeColorChooser>();
+    auto uo = std::make_unique<FakeUrlOpener>();
+    auto pl = std::make_unique<CountingPictureLoader>();
+    messageBox = mb.get();
+    programExit = pe.get();
+    programStarter = ps.get();
+    fileSearch = fs.get();
+    colorChooser = cc.get();
+    urlOpener = uo.get();
+    pictureLoader = pl.get();
+    services_.messageBox = std::move(mb);
+    services_.programExit = std::move(pe);
+    services_.programStarter = std::move(ps);
+    services_.fileSearch = std::move(fs);
+    services_.colorChooser = std::move(cc);
+    services_.urlOpener = std::move(uo);
+    services_.pictureLoader = std::move(pl);
+}
+
+forms::Services FakeServices::take()
+{
+    return std::move(services_);
+}
+
+} // namespace testing_support

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// Fakes for every runtime service with an outside effect: they record what they were
+// asked and answer as the test tells them.
+#pragma once
+
+#include "Services.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+struct ShownMessage {
+    QString prompt;
+    QString title;
+};
+
+class FakeMessageBox final : public forms::MessageBoxService {
+public:
+    void show(const QString &prompt, const QString &title) override { shown.push_back({prompt, title}); }
+    std::vector<ShownMessage> shown;
+};
+
+class FakeProgramExit final : public forms::ProgramExit {
+public:
+    void exit(int status) override { statuses.push_back(status); }
+    std::vector<int> statuses;
+};
+
+class FakeProgramStarter final : public forms::ProgramStarter {
+public:
+    qint64 start(const QString &programPath, int windowStyle) override;
+    QStringList started;
+    std::vector<int> windowStyles;
+    bool fail = false; // throw as a program that cannot start
+};
+
+class FakeFileSearch final : public forms::FileSearch {
+public:
+    QString Dir(const QString &path) override;
+    QStringList asked;
+    QStringList existing; // full paths of the files that "exist"
+    bool fail = false;    // throw as a path the system refuses
+};
+
+class FakeColorChooser final : public forms::ColorChooser {
+public:
+    std::optional<forms::ColorValue> choose(QWidget *owner, forms::ColorValue current) override;
+    // One answer a call: a colour for OK, nullopt for Cancel. Cancel when none is left.
+    std::deque<std::optional<forms::ColorValue>> answers;
+    std::vector<forms::ColorValue> offered;
+    std::vector<QWidget *> owners;
+};
+
+class FakeUrlOpener final : public forms::UrlOpener {
+public:
+    bool open(const QString &address) override
+    {
+        opened.push_back(address);
+        return succeed;
+    }
+    QStringList opened;
+    bool succeed = true;
+};
+
+// Wraps the real file loader and counts the reads.
+class CountingPictureLoader final : public forms::PictureLoader {
+public:
+    forms::PicturePtr load(const QString &path) override;
+    QStringList loaded;
+};
+
+// The fakes, owned by the runtime once handed over; the pointers stay valid while it lives.
+struct FakeServices {
+    FakeServices();
+    forms::Services take();
+
+    FakeMessageBox *messageBox;
+    FakeProgramExit *programExit;
+    FakeProgramStarter *programStarter;
+    FakeFileSearch *fileSearch;
+    FakeColorChooser *colorChooser;
+    FakeUrlOpener *urlOpener;
+    CountingPictureLoader *pictureLoader;
+
+private:
+    forms::Services services_;
+};
+
+} // namespace testing_support

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The test window: the chosen icon on a background colour the user picks.
+#pragma once
+
+#include "Form.h"
+
+namespace forms {
+class CommonDialog;
+class PictureBox;
+} // namespace forms
+
+class Form2 : public forms::Form {
+    Q_OBJECT
+
+public:
+    explicit Form2(forms::Runtime &runtime);
+
+    static const forms::FormDefinition &Definition();
+
+    forms::PictureBox *const Picture1;
+    forms::CommonDialog *const CommonDialog1;
+};
