@@ -74,6 +74,9 @@ Form1::Form1(Runtime &runtime)
     connect(Command1, &CommandButton::Click, this, [this] { handle([this] { Command1_Click(); }); });
     connect(Command2, &CommandButton::Click, this, [this] { handle([this] { Command2_Click(); }); });
     connect(Image1, &Image::Click, this, [this] { handle([this] { Image1_Click(); }); });
+    connect(Drive1, &DriveListBox::Change, this, [this] { handle([this] { Drive1_Change(); }); });
+    connect(Dir1, &DirListBox::Click, this, [this] { handle([this] { Dir1_Click(); }); });
+    connect(File1, &FileListBox::Click, this, [this] { handle([this] { File1_Click(); }); });
 }
 
 void Form1::Form_Load()
@@ -97,4 +100,16 @@ void Form1::Command2_Click()
 void Form1::Image1_Click()
 {
     rt().forms().get<Form2>().Show();
+}
+
+void Form1::Drive1_Change()
+{
+}
+
+void Form1::Dir1_Click()
+{
+}
+
+void Form1::File1_Click()
+{
 }

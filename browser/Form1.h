@@ -42,4 +42,7 @@ private:
     void Command1_Click();
     void Command2_Click();
     void Image1_Click();
+    void Drive1_Change();
+    void Dir1_Click();
+    void File1_Click();
 };

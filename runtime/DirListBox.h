@@ -19,6 +19,11 @@ public:
     // Opens the folder; throws RuntimeError (76, 68) and keeps the list as it was.
     void setPath(const QString &path);
 
+    int ListCount() const { return count(); }
+    // The selected entry's index, -1 for none; setting it selects (and raises Click).
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int index) { setCurrentRow(index); }
+
 signals:
     void Click();
     void Change();

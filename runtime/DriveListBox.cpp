@@ -12,6 +12,13 @@ DriveListBox::DriveListBox(const ControlDef & /*definition*/, QWidget *parent) :
     addItem(QDir::rootPath());
 }
 
+void DriveListBox::setDrive(const QString &drive)
+{
+    const int index = findText(drive);
+    if (index >= 0)
+        setCurrentIndex(index);
+}
+
 QString DriveListBox::Drive() const
 {
     return currentText();

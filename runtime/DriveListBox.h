@@ -17,6 +17,11 @@ public:
     // The selected drive, as the list names it.
     QString Drive() const;
 
+    // Selects a drive by its name in the list; raises Change when it is another one.
+    void setDrive(const QString &drive);
+    int ListCount() const { return count(); }
+    QString List(int index) const { return itemText(index); }
+
 signals:
     // Another drive was picked.
     void Change();

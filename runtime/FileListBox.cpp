@@ -22,6 +22,12 @@ void FileListBox::setPath(const QString &path)
     clear();
 }
 
+QString FileListBox::List(int index) const
+{
+    const QListWidgetItem *entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
 QString FileListBox::FileName() const
 {
     const QListWidgetItem *item = currentItem();

@@ -21,6 +21,10 @@ public:
     // The selected entry's name, without folder; empty when none is selected.
     QString FileName() const;
     int ListCount() const { return count(); }
+    // The selected entry's index, -1 for none; setting it selects (and raises Click).
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int index) { setCurrentRow(index); }
+    QString List(int index) const;
 
 signals:
     // The selected entry changed, by mouse or keyboard.
