@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#include <unistd.h>
+#endif
+
 #if ORVANTO_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -20,9 +25,43 @@ bool platformNamed(int argc, char **argv)
     }
     return false;
 }
+
+#if defined(Q_OS_UNIX)
+bool listable(const char *folder)
+{
+    DIR *dir = opendir(folder);
+    if (!dir)
+        return false;
+    closedir(dir);
+    return true;
+}
+#endif
 } // namespace
 
 StartupEnvironment::StartupEnvironment(int argc, char **argv)
+{
+    ensureListableWorkingFolder();
+    checkDisplay(argc, argv);
+}
+
+void StartupEnvironment::ensureListableWorkingFolder()
+{
+#if defined(Q_OS_UNIX)
+    // The lists start at the current folder; one that was removed or cannot be read
+    // would leave them empty, so start in the home folder, or else at the root.
+    // A removed folder still opens, empty; getcwd tells that it is gone.
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) && listable("."))
+        return;
+    const char *home = std::getenv("HOME");
+    if (home && *home && listable(home) && chdir(home) == 0)
+        return;
+    if (chdir("/") != 0)
+        return; // nowhere better to go; the lists report what they cannot read
+#endif
+}
+
+void StartupEnvironment::checkDisplay(int argc, char **argv)
 {
 #if ORVANTO_HAVE_XCB
     if (platformNamed(argc, argv))

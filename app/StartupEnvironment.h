@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// Picks the windowing platform and tells, in one line, why the program cannot start.
+// Picks the windowing platform, makes sure the program starts in a folder it can list,
+// and tells, in one line, why the program cannot start.
 class StartupEnvironment {
 public:
     StartupEnvironment(int argc, char **argv);
@@ -13,5 +14,8 @@ public:
     QString problem() const { return problem_; }
 
 private:
+    static void ensureListableWorkingFolder();
+    void checkDisplay(int argc, char **argv);
+
     QString problem_;
 };

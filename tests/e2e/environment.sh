@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# Bad surroundings give a clear result: without a display the program says why in one
+# line and exits non-zero at once; with a locale that is not UTF-8 the Spanish title
+# still reads right.
+source "$(dirname "$0")/lib.sh"
+
+check_refused() {
+    local what=$1
+    shift
+    local status=0
+    env "$@" timeout 10 "$ORVANTO_BIN" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
+    [[ $status -ne 0 && $status -ne 124 ]] || fail "$what: exit status $status"
+    [[ $(wc -l <"$E2E_TMP/err") -eq 1 ]] || fail "$what: expected one line, got: $(cat "$E2E_TMP/err")"
+    grep -q 'pantalla' "$E2E_TMP/err" || fail "$what: $(cat "$E2E_TMP/err")"
+}
+check_refused "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+check_refused "a display nobody serves" -u QT_QPA_PLATFORM DISPLAY=:31999
+
+start_x
+for locale in C POSIX; do
+    LC_ALL=$locale LANG=$locale start_app
+    win=$(find_window "$APP_PID" '^Orvanto') || true
+    [[ -n "$win" ]] || fail "no window with LC_ALL=$locale"
+    title=$(window_title "$win")
+    [[ "$title" == "Orvanto   Versión 1.0.8" ]] || fail "title with LC_ALL=$locale: '$title'"
+    wmctrl -i -c "$win"
+    wait_exit "$APP_PID" 2
+    [[ "$EXIT_STATUS" == 0 ]] || fail "exit with LC_ALL=$locale: $EXIT_STATUS"
+done
+echo PASS
