@@ -21,8 +21,7 @@ public:
     ~FormRegistry();
 
     // The one instance of T, created and loaded (its Load handler run) if need be.
-    template <class T>
-    T &get()
+    template <class T> T &get()
     {
         if (T *existing = find<T>())
             return *existing;
@@ -34,22 +33,16 @@ public:
     }
 
     // The instance of T if it is loaded; never creates one.
-    template <class T>
-    T *find() const
+    template <class T> T *find() const
     {
         const auto it = forms_.find(std::type_index(typeid(T)));
         return it == forms_.end() ? nullptr : static_cast<T *>(it->second.get());
     }
 
-    template <class T>
-    bool isLoaded() const
-    {
-        return find<T>() != nullptr;
-    }
+    template <class T> bool isLoaded() const { return find<T>() != nullptr; }
 
     // The start-up window: the program ends when it is closed.
-    template <class T>
-    void setStartup()
+    template <class T> void setStartup()
     {
         startup_ = [this]() -> Form & { return get<T>(); };
         startupType_ = std::type_index(typeid(T));

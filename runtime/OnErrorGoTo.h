@@ -10,8 +10,7 @@ namespace forms {
 
 // The go-to-label error mode: a failure anywhere in `body` runs `failure` instead
 // of the rest of the body.
-template <class Body, class Failure>
-void onErrorGoTo(Body &&body, Failure &&failure)
+template <class Body, class Failure> void onErrorGoTo(Body &&body, Failure &&failure)
 {
     try {
         std::forward<Body>(body)();

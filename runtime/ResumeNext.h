@@ -27,7 +27,7 @@ public:
 
     // Runs a step that returns nothing; a RuntimeError is recorded and swallowed.
     template <class Step>
-        requires std::is_void_v<std::invoke_result_t<Step>>
+    requires std::is_void_v<std::invoke_result_t<Step>>
     bool operator()(Step &&step)
     {
         try {
@@ -41,8 +41,8 @@ public:
 
     // Runs a step that yields a value; empty when the step failed.
     template <class Step>
-        requires(!std::is_void_v<std::invoke_result_t<Step>>)
-    std::optional<std::invoke_result_t<Step>> operator()(Step &&step)
+    requires(!std::is_void_v<std::invoke_result_t<Step>>) std::optional<std::invoke_result_t<Step>>
+    operator()(Step &&step)
     {
         try {
             return std::forward<Step>(step)();

@@ -4,10 +4,8 @@
 
 namespace forms {
 
-Runtime::Runtime(AppInfo app, Services services)
-    : app_(std::move(app)), services_(std::move(services)), forms_(*this)
-{
-}
+Runtime::Runtime(AppInfo app, Services services) : app_(std::move(app)), services_(std::move(services)), forms_(*this)
+{}
 
 Runtime::~Runtime() = default;
 

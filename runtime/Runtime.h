@@ -35,8 +35,7 @@ public:
 
     // Runs an event handler in the error mode none: an error that leaves it is shown
     // in the runtime's message box and ends the program. Nothing runs once ending.
-    template <class Handler>
-    void dispatch(Handler &&handler)
+    template <class Handler> void dispatch(Handler &&handler)
     {
         if (ending_)
             return;

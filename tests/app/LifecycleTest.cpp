@@ -17,8 +17,7 @@ using testing_support::FakeServices;
 namespace {
 enum class State { NotLoaded, Hidden, Visible };
 
-template <class T>
-State stateOf(forms::FormRegistry &forms)
+template <class T> State stateOf(forms::FormRegistry &forms)
 {
     T *form = forms.find<T>();
     if (!form)
