@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Bad surroundings give a clear result: without a display the program says why in one
 # line and exits non-zero at once; with a locale that is not UTF-8 the Spanish title
-# still reads right.
+# still reads right; when the display goes away the program ends at once, non-zero.
 source "$(dirname "$0")/lib.sh"
 
 check_refused() {
@@ -27,4 +27,11 @@ for locale in C POSIX; do
     wait_exit "$APP_PID" 2
     [[ "$EXIT_STATUS" == 0 ]] || fail "exit with LC_ALL=$locale: $EXIT_STATUS"
 done
+# The display goes away under a running program: it must end, not hang or spin.
+start_app
+win=$(find_window "$APP_PID" '^Orvanto') || true
+[[ -n "$win" ]] || fail "no window before the display went away"
+kill "$XVFB_PID"
+wait_exit "$APP_PID" 5
+[[ "$EXIT_STATUS" != running && "$EXIT_STATUS" != 0 ]] || fail "after the display went away: $EXIT_STATUS"
 echo PASS

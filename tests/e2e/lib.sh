@@ -28,7 +28,8 @@ fail() {
 start_x() {
     local fd_file="$E2E_TMP/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
+    XVFB_PID=$!
+    E2E_PIDS+=("$XVFB_PID")
     local i
     for i in $(seq 100); do [[ -s "$fd_file" ]] && break; sleep 0.05; done
     [[ -s "$fd_file" ]] || fail "Xvfb did not start"
