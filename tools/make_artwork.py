@@ -14,6 +14,7 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 # The sixteen colours of a 4-bit icon, in their usual order.
 VGA16 = [
@@ -345,16 +346,12 @@ def hand():
     c.rect(9, 14, 22, 21, WHITE)      # palm
     c.polygon([(9, 14), (5, 11), (4, 13), (9, 19)], WHITE)  # thumb
     c.rect(10, 22, 21, 22, WHITE)
+    c.rect(9, 24, 22, 28, BLUE)       # the cuff, its lower band in shadow
+    c.rect(9, 27, 22, 28, NAVY)
     c.outline(BLACK)
     # The gaps between the fingers.
     for x in (14, 17, 20):
         c.line(x, 9 if x > 14 else 8, x, 14, BLACK)
-    c.rect(9, 24, 22, 28, BLUE)
-    c.rect(9, 27, 22, 28, NAVY)
-    c.outline(BLACK)
-    # The rim leaves a point in the tip; round it off.
-    c.set(11, 1, None)
-    c.set(14, 1, None)
     return c
 
 
@@ -417,9 +414,27 @@ def icon_file(images, bits, hot_spot=None):
     return out + b"".join(blobs)
 
 
+def png_file(canvas):
+    """The image as a PNG (8-bit RGBA), for desktops whose icon themes take no .ico."""
+    n = canvas.size
+    raw = bytearray()
+    for row in canvas.px:
+        raw.append(0)
+        for px in row:
+            raw += bytes((0, 0, 0, 0)) if px is None else bytes(px) + b"\xff"
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+
+
 def artwork():
     """Every file the program carries: name -> bytes."""
     return {
+        "orvanto-32.png": png_file(program_icon(32)),
+        "orvanto-16.png": png_file(program_icon(16)),
         "program.ico": icon_file([program_icon(32), program_icon(16)], 8),
         "wastebin.ico": icon_file([wastebin()], 8),
         "envelope.ico": icon_file([envelope()], 8),
