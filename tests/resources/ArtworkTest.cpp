@@ -71,13 +71,13 @@ std::optional<IconFile> parse(const QByteArray &b, QString &why)
         e.bitCount = u16(bmp, 14);
         const int used = int(u32(bmp, 32));
         e.colourCount = used ? used : (e.bitCount <= 8 ? 1 << e.bitCount : 0);
-        const qsizetype pal = 40, bits = pal + 4 * e.colourCount;
-        const qsizetype xorStride = ((e.width * e.bitCount + 31) / 32) * 4;
-        const qsizetype andStride = ((e.width + 31) / 32) * 4;
+        const qsizetype pal = 40, bits = pal + 4 * qsizetype(e.colourCount);
+        const qsizetype xorStride = ((qsizetype(e.width) * e.bitCount + 31) / 32) * 4;
+        const qsizetype andStride = ((qsizetype(e.width) + 31) / 32) * 4;
         const qsizetype mask = bits + xorStride * e.height;
         if (mask + andStride * e.height != size)
             return fail("bitmap size does not add up");
-        for (int c = 0; c < e.colourCount; ++c)
+        for (qsizetype c = 0; c < e.colourCount; ++c)
             e.palette.push_back(
                 qRgb(quint8(bmp[pal + 4 * c + 2]), quint8(bmp[pal + 4 * c + 1]), quint8(bmp[pal + 4 * c])));
         e.transparent.assign(e.height, std::vector<bool>(e.width));
