@@ -223,7 +223,7 @@ def book():
     """An open book with a dark red cover and a pen writing on it."""
     c = Canvas(32)
     cover = (130, 10, 20)
-    c.polygon([(0, 14), (16, 18), (32, 14), (32, 29), (16, 32), (0, 29)], cover)
+    c.polygon([(1, 14), (16, 18), (31, 14), (31, 28), (16, 31), (1, 28)], cover)
     c.polygon([(2, 12), (15.5, 15.5), (15.5, 29), (2, 26)], WHITE)
     c.polygon([(16.5, 15.5), (30, 12), (30, 26), (16.5, 29)], (245, 245, 235))
     c.line(16, 16, 16, 30, (90, 0, 10))
