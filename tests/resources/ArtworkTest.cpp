@@ -209,7 +209,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char *name : {"program.ico", "wastebin.ico", "envelope.ico", "book.ico", "figure.ico", "cubes.ico",
-                                 "information.ico", "box.ico"})
+                                 "information.ico", "box.ico", "hand.cur"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
