@@ -2,8 +2,8 @@
 # The main window as the user first sees it, photographed under a real window manager and
 # checked at a few telling pixels: the line, the panel's six pictures drawn exactly from
 # their files on the window's colour, the two buttons, the title label.
+# E2E_KEEP_SHOT=FILE keeps the screenshot for a look.
 source "$(dirname "$0")/lib.sh"
-E2E_SHOT_ON_FAIL=${E2E_SHOT_ON_FAIL:-}
 start_x
 start_app
 win=$(find_window "$APP_PID" '^Orvanto   Versión') || true
@@ -11,7 +11,7 @@ win=$(find_window "$APP_PID" '^Orvanto   Versión') || true
 [[ "$(client_size "$win")" == "345x218" ]] || fail "client area is $(client_size "$win")"
 
 # The window icon is the program icon, both of its images.
-icon=$(xprop -id "$win" _NET_WM_ICON | head -c 2000000)
+icon=$(xprop -id "$win" _NET_WM_ICON)
 grep -q 'Icon (32 x 32)' <<<"$icon" && grep -q 'Icon (16 x 16)' <<<"$icon" || fail "window icon lacks its 32 and 16 pixel images"
 
 shot="$E2E_TMP/main.png"
@@ -21,7 +21,7 @@ for i in $(seq 50); do
     [[ -s "$shot" ]] && [[ $(convert "$shot" -format '%[hex:p{100,168}]' info:) != $(convert "$shot" -format '%[hex:p{100,165}]' info:) ]] && break
     sleep 0.1
 done
-[[ -n "${E2E_KEEP_SHOT:-}" ]] && cp "$shot" "$E2E_KEEP_SHOT"
+if [[ -n "${E2E_KEEP_SHOT:-}" ]]; then cp "$shot" "$E2E_KEEP_SHOT"; fi
 [[ $(identify -format '%wx%h' "$shot") == "345x218" ]] || fail "screenshot is $(identify -format '%wx%h' "$shot")"
 
 px() { convert "$shot" -format '%[hex:p{'"$1,$2"'}]' info:; }
