@@ -21,9 +21,13 @@ namespace {
 constexpr FontDef kTitleFont{"MS Sans Serif", 13.5, true};
 constexpr FontDef kCountFont{"MS Sans Serif", 12.0, true};
 
-// Every place and size in twips, in the order of the window's definition.
+// Every place and size in twips, in the order of the window's definition. Buttons and lists
+// keep the dialog font; labels draw on the window's colour. One row a control, kept as the
+// table it is.
+// clang-format off
 constexpr std::array kControls = {
-    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .tabIndex = 7},
+    // The sample-icon panel: flat, no border, in the window's own colour, so it does not stand out.
+    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .tabIndex = 7, .border = false, .backColor = SystemColor::ButtonFace},
     ControlDef{.name = "Image9", .kind = ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/cubes.ico"},
     ControlDef{.name = "Image8", .kind = ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/figure.ico"},
     ControlDef{.name = "Image7", .kind = ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/book.ico"},
@@ -43,6 +47,7 @@ constexpr std::array kControls = {
     ControlDef{.name = "Line1", .kind = ControlKind::Line, .left = 120, .top = 2520, .width = 3000, .height = 2520},
     ControlDef{.name = "Label1", .kind = ControlKind::Label, .left = 240, .top = 120, .width = 2295, .height = 360, .caption = "Orvanto.", .font = kTitleFont, .tabIndex = 0},
 };
+// clang-format on
 
 const FormDefinition kDefinition{
     .settings = {.caption = "",

@@ -9,9 +9,8 @@
 namespace forms {
 
 Line::Line(const ControlDef &definition, QWidget *parent)
-    : QWidget(parent),
-      line_(twipsToPixels(definition.left), twipsToPixels(definition.top), twipsToPixels(definition.width),
-            twipsToPixels(definition.height)),
+    : QWidget(parent), line_(twipsToPixels(definition.left), twipsToPixels(definition.top),
+                             twipsToPixels(definition.width), twipsToPixels(definition.height)),
       color_(definition.foreColor.value_or(SystemColor::WindowText))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents); // the surface beneath gets the mouse
@@ -23,8 +22,15 @@ Line::Line(const ControlDef &definition, QWidget *parent)
 void Line::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
-    painter.setPen(QPen(toQColor(color_), 0));
-    painter.drawLine(line_.translated(-pos()));
+    const QLine local = line_.translated(-pos());
+    // One pixel of the layout wide, so under high-DPI scaling it thickens with everything
+    // else; level and upright lines fill exactly the pixels between their end points.
+    if (local.dx() == 0 || local.dy() == 0) {
+        painter.fillRect(QRect(local.p1(), local.p2()).normalized(), toQColor(color_));
+        return;
+    }
+    painter.setPen(QPen(toQColor(color_), 1.0, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLine(local);
 }
 
 } // namespace forms

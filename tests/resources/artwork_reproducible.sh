@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the artwork generator twice into scratch folders and compares both runs with the
+# committed files, byte for byte. Usage: artwork_reproducible.sh PYTHON SOURCE_DIR
+set -euo pipefail
+python=$1 source=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/a" "$tmp/b"
+"$python" "$source/tools/make_artwork.py" "$tmp/a"
+"$python" "$source/tools/make_artwork.py" "$tmp/b"
+status=0
+for f in "$tmp"/a/*; do
+    name=$(basename "$f")
+    cmp -s "$f" "$tmp/b/$name" || { echo "FAIL: $name differs between two runs"; status=1; }
+    cmp -s "$f" "$source/resources/$name" || { echo "FAIL: resources/$name is not what the generator draws"; status=1; }
+done
+[[ $(ls "$tmp/a" | wc -l) -gt 0 ]] || { echo "FAIL: the generator wrote nothing"; exit 1; }
+[[ $status -eq 0 ]] && echo "PASS"
+exit $status

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the built project into a scratch prefix and checks that a desktop finds the
+# program there: the executable, its desktop entry and the program icon in the hicolor theme.
+# Usage: install_layout.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake=$1 build=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cmake" --install "$build" --prefix "$tmp/usr" >/dev/null
+[[ -x "$tmp/usr/bin/orvanto" ]] || fail "no program in bin/"
+entry="$tmp/usr/share/applications/orvanto.desktop"
+[[ -f "$entry" ]] || fail "no desktop entry"
+[[ $(head -n1 "$entry") == "[Desktop Entry]" ]] || fail "desktop entry has no group header"
+for line in "Type=Application" "Name=Orvanto" "Exec=orvanto" "Icon=orvanto" "Terminal=false"; do
+    grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
+done
+for size in 32 16; do
+    icon="$tmp/usr/share/icons/hicolor/${size}x${size}/apps/orvanto.png"
+    [[ -f "$icon" ]] || fail "no ${size}x${size} icon"
+    # PNG signature, then the IHDR chunk with width and height.
+    [[ $(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n') == "89504e470d0a1a0a" ]] || fail "$icon is not a PNG"
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $4 "x" $8}')
+    [[ "$dims" == "${size}x${size}" ]] || fail "$icon is $dims"
+done
+echo "PASS"
