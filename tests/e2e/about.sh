@@ -76,7 +76,7 @@ opened=$(cat "$E2E_TMP/opened")
 
 # The user moves it aside; Esc hides it and the main window comes to the front.
 xdotool windowmove "$about" 700 80
-for i in $(seq 50); do [[ "$(client_origin "$about")" != "$(client_origin "$main")" ]] && ! is_centred "$about" && break; sleep 0.05; done
+for i in $(seq 50); do is_centred "$about" || break; sleep 0.05; done
 moved=$(client_origin "$about")
 is_centred "$about" && fail "the dialog could not be moved"
 xdotool windowactivate --sync "$about" 2>/dev/null || true
