@@ -3,12 +3,17 @@
 #include "Services.h"
 
 #include "FilePictureLoader.h"
+#include "MemoryRegistry.h"
 #include "QtColorChooser.h"
 #include "QtFileSearch.h"
 #include "QtMessageBoxService.h"
 #include "QtProgramExit.h"
 #include "QtProgramStarter.h"
 #include "QtUrlOpener.h"
+
+#ifdef _WIN32
+#include "Win32Registry.h"
+#endif
 
 namespace forms {
 
@@ -22,6 +27,11 @@ Services Services::standard()
     s.colorChooser = std::make_unique<QtColorChooser>();
     s.urlOpener = std::make_unique<QtUrlOpener>();
     s.pictureLoader = std::make_unique<FilePictureLoader>();
+#ifdef _WIN32
+    s.registry = std::make_unique<Win32Registry>();
+#else
+    s.registry = std::make_unique<MemoryRegistry>();
+#endif
     return s;
 }
 

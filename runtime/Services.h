@@ -8,6 +8,7 @@
 #include "PictureLoader.h"
 #include "ProgramExit.h"
 #include "ProgramStarter.h"
+#include "Registry.h"
 #include "UrlOpener.h"
 
 #include <memory>
@@ -22,8 +23,10 @@ struct Services {
     std::unique_ptr<ColorChooser> colorChooser;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<PictureLoader> pictureLoader;
+    std::unique_ptr<Registry> registry;
 
-    // The defaults on Qt and the local file system.
+    // The defaults on Qt and the local file system; the system registry on Windows,
+    // an empty one elsewhere.
     static Services standard();
 };
 

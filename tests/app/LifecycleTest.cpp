@@ -71,9 +71,8 @@ private slots:
 
         // Something set on the loaded dialog survives hiding and showing: Load does not run again.
         about->setWindowTitle(QStringLiteral("marked"));
-        about->Hide();
-        main.Show();
-        expect(State::Visible, State::Hidden, State::Hidden, "after hiding the About dialog");
+        click(about->cmdOK); // "Aceptar"
+        expect(State::Visible, State::Hidden, State::Hidden, "after Aceptar");
         QTRY_VERIFY(main.isActiveWindow());
 
         click(main.Command1);

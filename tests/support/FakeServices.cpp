@@ -52,6 +52,7 @@ FakeServices::FakeServices()
     auto cc = std::make_unique<FakeColorChooser>();
     auto uo = std::make_unique<FakeUrlOpener>();
     auto pl = std::make_unique<CountingPictureLoader>();
+    auto rg = std::make_unique<forms::MemoryRegistry>();
     messageBox = mb.get();
     programExit = pe.get();
     programStarter = ps.get();
@@ -59,6 +60,7 @@ FakeServices::FakeServices()
     colorChooser = cc.get();
     urlOpener = uo.get();
     pictureLoader = pl.get();
+    registry = rg.get();
     services_.messageBox = std::move(mb);
     services_.programExit = std::move(pe);
     services_.programStarter = std::move(ps);
@@ -66,6 +68,7 @@ FakeServices::FakeServices()
     services_.colorChooser = std::move(cc);
     services_.urlOpener = std::move(uo);
     services_.pictureLoader = std::move(pl);
+    services_.registry = std::move(rg);
 }
 
 forms::Services FakeServices::take()

@@ -3,6 +3,7 @@
 // asked and answer as the test tells them.
 #pragma once
 
+#include "MemoryRegistry.h"
 #include "Services.h"
 
 #include <QStringList>
@@ -86,6 +87,7 @@ struct FakeServices {
     FakeColorChooser *colorChooser;
     FakeUrlOpener *urlOpener;
     CountingPictureLoader *pictureLoader;
+    forms::MemoryRegistry *registry; // empty until the test fills it
 
 private:
     forms::Services services_;
