@@ -126,6 +126,7 @@ void BM_File1Click(benchmark::State &state)
     if (!folders().ok)
         return state.SkipWithError("test icons could not be written");
     Program program(folders().two());
+    program.counter.paints = 0;
     int row = 0;
     for (auto _ : state) {
         program.main->File1->setListIndex(row); // raises Click, so File1_Click runs
@@ -152,6 +153,7 @@ void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
         cpuSteps.clear();
         list->setListIndex(0);
         QCoreApplication::processEvents();
+        program.counter.paints = 0;
         for (int i = 1; i < kSteppedIcons; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = threadCpuMs();
@@ -164,6 +166,8 @@ void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
     }
     if (list->ListIndex() != kSteppedIcons - 1)
         return state.SkipWithError("the Down key did not reach the last icon");
+    if (program.counter.paints < kSteppedIcons - 1)
+        return state.SkipWithError("the previews were not drawn at every step");
     std::sort(steps.begin(), steps.end());
     const double median = steps[steps.size() / 2];
     const double worst = steps.back();
@@ -173,10 +177,28 @@ void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
     state.counters["worst_cpu_ms"] = *std::max_element(cpuSteps.begin(), cpuSteps.end());
 }
 
+// A part of a choice, apart: the new window icon, every size of it handed to the window system.
+void BM_WindowIconAlone(benchmark::State &state)
+{
+    if (!folders().ok)
+        return state.SkipWithError("test icons could not be written");
+    Program program(folders().two());
+    Runtime &runtime = program.app.runtime();
+    const PicturePtr pictures[] = {runtime.LoadPicture(folders().two() + QStringLiteral("/a.ico")),
+                                   runtime.LoadPicture(folders().two() + QStringLiteral("/b.ico"))};
+    int which = 0;
+    for (auto _ : state) {
+        program.main->setIcon(pictures[which]);
+        which = 1 - which;
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadPictureFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_File1Click)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowIconAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownKeyThroughAThousandIcons)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char *argv[])
