@@ -71,11 +71,19 @@ done
 shot() { import -window "$1" "$E2E_TMP/$2.png" && { [[ -z "${E2E_SHOT_DIR:-}" ]] || cp "$E2E_TMP/$2.png" "$E2E_SHOT_DIR/"; }; }
 # The colour of one pixel of a screenshot, as rrggbb.
 pixel() { convert "$E2E_TMP/$1.png" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-shot "$win" main
+# Takes screenshot NAME of window ID until its pixel (X, Y) is WANT, for up to 3 s.
+expect_pixel() {
+    local id=$1 name=$2 x=$3 y=$4 want=$5 i
+    for i in $(seq 30); do
+        shot "$id" "$name" && [[ "$(pixel "$name" "$x" "$y")" == "$want" ]] && return 0
+        sleep 0.1
+    done
+    fail "pixel ($x, $y) of $name is $(pixel "$name" "$x" "$y"), not $want"
+}
 # The normal preview (Image1, 24, 48, 33 x 33 px) shows the icon, stretched to fill it:
 # its rim edge is transparent, the colour part blue.
+expect_pixel "$win" main 52 56 2850dc
 [[ "$(pixel main 24 48)" != "2850dc" ]] || fail "preview's transparent corner is painted"
-[[ "$(pixel main 52 56)" == "2850dc" ]] || fail "normal preview at (28, 8) is $(pixel main 52 56)"
 
 # A click on the normal preview opens the test window, centred on the screen.
 xdotool mousemove $((mx + 40)) $((my + 64)) click 1
@@ -86,11 +94,9 @@ read -r tx ty <<<"$(client_origin "$test_win")"
 read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
 cx=$(((sw - 165) / 2)) cy=$(((sh - 79) / 2))
 ((tx >= cx - 1 && tx <= cx + 1 && ty >= cy - 1 && ty <= cy + 1)) || fail "Prueba at $tx,$ty, not centred at $cx,$cy"
-sleep 0.3
-shot "$test_win" prueba
 # The picture box (56, 16) shows the icon's 32 px image at natural size: rim 4 px, the
 # black quarter up to 16, blue beyond; its transparent rim shows the button face.
-[[ "$(pixel prueba 78 30)" == "2850dc" ]] || fail "picture at (22, 14) is $(pixel prueba 78 30)"
+expect_pixel "$test_win" prueba 78 30 2850dc
 [[ "$(pixel prueba 66 26)" == "000000" ]] || fail "picture's black quarter is $(pixel prueba 66 26)"
 [[ "$(pixel prueba 57 17)" == "$(pixel prueba 5 5)" ]] || fail "picture's rim does not show the box's background"
 
@@ -102,15 +108,16 @@ dialog=$(find_window "$APP_PID" '^Select Color$') || true
 xdotool key alt+h ctrl+a type '#ff8000'
 xdotool key Return
 for i in $(seq 60); do xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1 || break; sleep 0.05; done
-sleep 0.2
-shot "$test_win" prueba-naranja
-[[ "$(pixel prueba-naranja 5 5)" == "ff8000" ]] || fail "window after OK is $(pixel prueba-naranja 5 5)"
+expect_pixel "$test_win" prueba-naranja 5 5 ff8000
 [[ "$(pixel prueba-naranja 57 17)" == "ff8000" ]] || fail "picture box after OK is $(pixel prueba-naranja 57 17)"
 
 # The user moves it, then closes it through the window manager: hidden, not ended.
 wmctrl -i -r "$test_win" -e 0,200,150,-1,-1
-sleep 0.3
-read -r lx ly <<<"$(client_origin "$test_win")"
+for i in $(seq 60); do
+    read -r lx ly <<<"$(client_origin "$test_win")"
+    ((lx != tx || ly != ty)) && break
+    sleep 0.05
+done
 ((lx != tx || ly != ty)) || fail "the window manager did not move Prueba"
 wmctrl -i -c "$test_win"
 for i in $(seq 60); do xwininfo -id "$test_win" 2>/dev/null | grep -q IsUnMapped && break; sleep 0.05; done
@@ -126,8 +133,7 @@ again=$(find_window "$APP_PID" '^Prueba$') || true
 sleep 0.3
 read -r ax ay <<<"$(client_origin "$test_win")"
 [[ "$ax $ay" == "$lx $ly" ]] || fail "Prueba moved from $lx,$ly to $ax,$ay on showing again"
-shot "$test_win" prueba-de-nuevo
-[[ "$(pixel prueba-de-nuevo 5 5)" == "000080" ]] || fail "window shown again is $(pixel prueba-de-nuevo 5 5)"
+expect_pixel "$test_win" prueba-de-nuevo 5 5 000080
 [[ "$(pixel prueba-de-nuevo 57 17)" == "ff8000" ]] || fail "picture box shown again is $(pixel prueba-de-nuevo 57 17)"
 [[ "$(pixel prueba-de-nuevo 78 30)" == "2850dc" ]] || fail "picture lost on showing again"
 

@@ -149,6 +149,39 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &box);
     }
 
+    void thePictureIsDrawnAtNaturalSizeOnTheBoxsBackground_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("larger than the box: cut off") << 64;
+        QTest::newRow("smaller than the box") << 16;
+    }
+    void thePictureIsDrawnAtNaturalSizeOnTheBoxsBackground()
+    {
+        QFETCH(int, side);
+        Session s;
+        PictureBox &box = *s.test->Picture1;
+        box.setBackColor(kGreen);
+        // Every pixel its own colour, the top-left one transparent.
+        QImage image(side, side, QImage::Format_ARGB32);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y, qRgb(x * 3, y * 3, 100));
+        }
+        image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        box.setPicture(std::make_shared<const Picture>(
+            Picture::Kind::Icon,
+            std::vector<Picture::Entry>{{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), 32, {}}}));
+        const QImage shown = box.grab().toImage();
+        QCOMPARE(shown.size(), QSize(49, 49));
+        const QColor background = toQColor(kGreen);
+        QCOMPARE(shown.pixelColor(0, 0), background); // transparent: the box's background
+        QCOMPARE(shown.pixelColor(1, 1), QColor(3, 3, 100));
+        const int last = std::min(side, 49) - 1; // from the top-left corner, unscaled
+        QCOMPARE(shown.pixelColor(last, last), QColor(last * 3, last * 3, 100));
+        if (side < 49)
+            QCOMPARE(shown.pixelColor(48, 48), background);
+    }
+
     void aFirstCancelPaintsBothBlack()
     {
         Session s;
