@@ -7,9 +7,11 @@
 #include "DriveListBox.h"
 #include "FileListBox.h"
 #include "Form2.h"
+#include "IconFileName.h"
 #include "Image.h"
 #include "Label.h"
 #include "PictureBox.h"
+#include "ResumeNext.h"
 #include "frmAbout.h"
 
 #include <array>
@@ -117,4 +119,32 @@ void Form1::Dir1_Click()
 
 void Form1::File1_Click()
 {
+    // Every step on its own: a file that cannot be read is never reported, the steps
+    // that need its picture just have no effect, and the title and count are written.
+    ResumeNext on;
+    QString fullPath; // stays empty if it cannot be built, and the name test then refuses it
+    on([&] { fullPath = IconFileName::fullPath(File1->Path(), File1->FileName()); });
+    bool isIcon = true; // a name test that fails to run lets the file through
+    on([&] { isIcon = IconFileName::endsInIco(fullPath); });
+    if (!isIcon) {
+        on([&] { rt().MsgBox(QStringLiteral("El Archivo no es un ìcono.")); });
+        return;
+    }
+    on([&] { Picture1->setVisible(false); }); // uncovers the previews, for good
+    // Five reads, each assigned at once: nothing is shared between the targets.
+    on([&] { Image1->setPicture(rt().LoadPicture(fullPath)); });
+    on([&] { Image2->setPicture(rt().LoadPicture(fullPath)); });
+    on([&] { Image3->setPicture(rt().LoadPicture(fullPath)); });
+    on([&] {
+        PictureBox *box = rt().forms().get<Form2>().Picture1; // loads the test window, hidden, if need be
+        box->setPicture(rt().LoadPicture(fullPath));
+    });
+    on([&] { setIcon(rt().LoadPicture(fullPath)); }); // refused (481) unless it is an icon
+    const AppInfo &App = rt().App();
+    on([&] {
+        setCaption(QStringLiteral("Orvanto - Versión ") + QString::number(App.Major) + QLatin1Char('.') +
+                   QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision) + QLatin1Char(' ') +
+                   File1->FileName());
+    });
+    on([&] { Label2->setCaption(QString::number(File1->ListCount()) + QStringLiteral(" ìconos.")); });
 }

@@ -11,10 +11,15 @@ using namespace forms;
 
 namespace {
 
+constexpr ColorValue kClosedBackColor = 0x800000; // dark blue
+
+// One row a control, as the window's definition reads; places and sizes in twips.
+// clang-format off
 constexpr std::array kControls = {
     ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 840, .top = 240, .width = 735, .height = 735, .tabIndex = 0},
     ControlDef{.name = "CommonDialog1", .kind = ControlKind::CommonDialog},
 };
+// clang-format on
 
 const FormDefinition kDefinition{
     .settings = {.caption = "Prueba",
@@ -39,4 +44,26 @@ Form2::Form2(Runtime &runtime)
     : Form(runtime, "Form2", kDefinition), Picture1(control<PictureBox>("Picture1")),
       CommonDialog1(findChild<CommonDialog *>(QStringLiteral("CommonDialog1")))
 {
+    // Only the window's own surface raises Click: the picture box takes its clicks itself.
+    connect(this, &Form::Click, this, [this] { handle([this] { Form_Click(); }); });
+}
+
+void Form2::Form_Click()
+{
+    // Whatever way the dialog was closed: after Cancel its colour is the last one
+    // confirmed, black if none was.
+    CommonDialog1->ShowColor();
+    setBackColor(CommonDialog1->Color());
+    Picture1->setBackColor(CommonDialog1->Color());
+}
+
+void Form2::Form_QueryUnload(bool &Cancel, UnloadMode UnloadMode)
+{
+    // The user's close only hides the window, ready to come back on dark blue; the
+    // program or the session ending is never held back.
+    if (UnloadMode != forms::UnloadMode::UserClose)
+        return;
+    setBackColor(kClosedBackColor);
+    Hide();
+    Cancel = true;
 }

@@ -19,4 +19,10 @@ public:
 
     forms::PictureBox *const Picture1;
     forms::CommonDialog *const CommonDialog1;
+
+protected:
+    void Form_QueryUnload(bool &Cancel, forms::UnloadMode UnloadMode) override;
+
+private:
+    void Form_Click();
 };

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+// Choosing an icon, measured against its floor: one LoadPicture of the same file. The
+// handler reads it five times and the window draws three previews and takes a new
+// window icon, so the whole choice should stay within six reads. Then stepping with the
+// Down key through a folder of 1,000 icons, each step timed to the end of its drawing,
+// against one frame at 60 Hz.
+// Run it under X (Xvfb and openbox will do) to include the window icon's trip to the
+// window system; without a display it runs on the offscreen platform.
+#include "Application.h"
+#include "FileListBox.h"
+#include "Form1.h"
+#include "Image.h"
+#include "PreviewIcons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace forms;
+
+namespace {
+
+constexpr int kSteppedIcons = 1000;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// The six-image icon (16 to 64 px bitmaps and a 256 px PNG) in two folders: one with
+// two copies to switch between, one with a thousand to step through.
+class Folders {
+public:
+    Folders()
+    {
+        const QByteArray icon = PreviewIcons::ico(PreviewIcons::sixImages());
+        QDir(root.path()).mkpath(QStringLiteral("two"));
+        QDir(root.path()).mkpath(QStringLiteral("many"));
+        ok = root.isValid() && PreviewIcons::write(two() + QStringLiteral("/a.ico"), icon) &&
+             PreviewIcons::write(two() + QStringLiteral("/b.ico"), icon);
+        for (int i = 0; ok && i < kSteppedIcons; ++i)
+            ok = PreviewIcons::write(many() + QStringLiteral("/icono%1.ico").arg(i, 4, 10, QLatin1Char('0')), icon);
+    }
+    QString two() const { return root.filePath(QStringLiteral("two")); }
+    QString many() const { return root.filePath(QStringLiteral("many")); }
+
+    QTemporaryDir root;
+    bool ok = false;
+};
+
+Folders &folders()
+{
+    static Folders f;
+    return f;
+}
+
+// Counts the paints of a preview, to be sure each measured step drew it.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
+
+// The program with its standard services, its file list in `folder`.
+struct Program {
+    explicit Program(const QString &folder) : app(Services::standard())
+    {
+        app.start();
+        main = app.runtime().forms().find<Form1>();
+        main->File1->setPath(folder);
+        main->Image2->installEventFilter(&counter);
+        QCoreApplication::processEvents();
+    }
+    Application app;
+    Form1 *main = nullptr;
+    PaintCounter counter;
+};
+
+// The time this thread has run, to tell a slow step from one the machine preempted;
+// 0 where the system does not keep it.
+double threadCpuMs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+#else
+    return 0;
+#endif
+}
+
+void pressDown(QWidget *list)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
+    QCoreApplication::sendEvent(list, &release);
+}
+
+void BM_LoadPictureFloor(benchmark::State &state)
+{
+    if (!folders().ok)
+        return state.SkipWithError("test icons could not be written");
+    Runtime runtime(Application::info(), Services::standard());
+    const QString path = folders().two() + QStringLiteral("/a.ico");
+    // Held until the next read replaces it, as a preview holds its picture.
+    PicturePtr held;
+    for (auto _ : state) {
+        held = runtime.LoadPicture(path);
+        benchmark::DoNotOptimize(held.get());
+    }
+}
+
+void BM_File1Click(benchmark::State &state)
+{
+    if (!folders().ok)
+        return state.SkipWithError("test icons could not be written");
+    Program program(folders().two());
+    program.counter.paints = 0;
+    int row = 0;
+    for (auto _ : state) {
+        program.main->File1->setListIndex(row); // raises Click, so File1_Click runs
+        row = 1 - row;
+        QCoreApplication::processEvents(); // the previews are drawn
+    }
+    if (program.counter.paints < int(state.iterations()))
+        state.SkipWithError("the previews were not drawn at every choice");
+}
+
+void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
+{
+    if (!folders().ok)
+        return state.SkipWithError("test icons could not be written");
+    Program program(folders().many());
+    FileListBox *list = program.main->File1;
+    if (list->ListCount() != kSteppedIcons)
+        return state.SkipWithError("the list does not hold the thousand icons");
+    std::vector<double> steps, cpuSteps;
+    steps.reserve(kSteppedIcons);
+    cpuSteps.reserve(kSteppedIcons);
+    for (auto _ : state) {
+        steps.clear();
+        cpuSteps.clear();
+        list->setListIndex(0);
+        QCoreApplication::processEvents();
+        program.counter.paints = 0;
+        for (int i = 1; i < kSteppedIcons; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMs();
+            pressDown(list);
+            QCoreApplication::processEvents();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            steps.push_back(took.count());
+            cpuSteps.push_back(threadCpuMs() - cpuStart);
+        }
+    }
+    if (list->ListIndex() != kSteppedIcons - 1)
+        return state.SkipWithError("the Down key did not reach the last icon");
+    if (program.counter.paints < kSteppedIcons - 1)
+        return state.SkipWithError("the previews were not drawn at every step");
+    std::sort(steps.begin(), steps.end());
+    const double median = steps[steps.size() / 2];
+    const double worst = steps.back();
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_per_frame"] = worst / kFrameMs;
+    state.counters["worst_cpu_ms"] = *std::max_element(cpuSteps.begin(), cpuSteps.end());
+}
+
+// A part of a choice, apart: the new window icon, every size of it handed to the window system.
+void BM_WindowIconAlone(benchmark::State &state)
+{
+    if (!folders().ok)
+        return state.SkipWithError("test icons could not be written");
+    Program program(folders().two());
+    Runtime &runtime = program.app.runtime();
+    const PicturePtr pictures[] = {runtime.LoadPicture(folders().two() + QStringLiteral("/a.ico")),
+                                   runtime.LoadPicture(folders().two() + QStringLiteral("/b.ico"))};
+    int which = 0;
+    for (auto _ : state) {
+        program.main->setIcon(pictures[which]);
+        which = 1 - which;
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadPictureFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_File1Click)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowIconAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DownKeyThroughAThousandIcons)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
