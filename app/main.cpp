@@ -4,6 +4,9 @@
 #include "StartupEnvironment.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -15,6 +18,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication qtApp(argc, argv);
+    // The program speaks Spanish whatever the user's locale, and so do the toolkit's own
+    // texts (the colour dialog's buttons and labels).
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
     Application app(forms::Services::standard());
     app.start();
     return QApplication::exec();

@@ -103,11 +103,11 @@ expect_pixel "$test_win" prueba 78 30 2850dc
 # A click on the window's surface opens the colour dialog; a colour typed in and
 # confirmed paints the window and the picture box.
 xdotool mousemove $((tx + 10)) $((ty + 10)) click 1
-dialog=$(find_window "$APP_PID" '^Select Color$') || true
+dialog=$(find_window "$APP_PID" '^Selecciona color$') || true
 [[ -n "$dialog" ]] || fail "the colour dialog did not open"
 xdotool key alt+h ctrl+a type '#ff8000'
 xdotool key Return
-for i in $(seq 60); do xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1 || break; sleep 0.05; done
+for i in $(seq 60); do xdotool search --onlyvisible --name '^Selecciona color$' >/dev/null 2>&1 || break; sleep 0.05; done
 expect_pixel "$test_win" prueba-naranja 5 5 ff8000
 [[ "$(pixel prueba-naranja 57 17)" == "ff8000" ]] || fail "picture box after OK is $(pixel prueba-naranja 57 17)"
 
