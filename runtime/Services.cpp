@@ -10,6 +10,12 @@
 #include "QtProgramStarter.h"
 #include "QtUrlOpener.h"
 
+#ifdef Q_OS_WIN
+#include "DriveLetterVolumeSource.h"
+#else
+#include "MountedVolumeSource.h"
+#endif
+
 namespace forms {
 
 Services Services::standard()
@@ -22,6 +28,11 @@ Services Services::standard()
     s.colorChooser = std::make_unique<QtColorChooser>();
     s.urlOpener = std::make_unique<QtUrlOpener>();
     s.pictureLoader = std::make_unique<FilePictureLoader>();
+#ifdef Q_OS_WIN
+    s.volumes = std::make_unique<DriveLetterVolumeSource>();
+#else
+    s.volumes = std::make_unique<MountedVolumeSource>();
+#endif
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "ProgramExit.h"
 #include "ProgramStarter.h"
 #include "UrlOpener.h"
+#include "VolumeSource.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ struct Services {
     std::unique_ptr<ColorChooser> colorChooser;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<PictureLoader> pictureLoader;
+    std::unique_ptr<VolumeSource> volumes;
 
     // The defaults on Qt and the local file system.
     static Services standard();

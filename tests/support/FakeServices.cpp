@@ -43,6 +43,8 @@ forms::PicturePtr CountingPictureLoader::load(const QString &path)
     return forms::FilePictureLoader::read(path);
 }
 
+FakeVolumeSource::FakeVolumeSource() : listed{forms::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}} {}
+
 FakeServices::FakeServices()
 {
     auto mb = std::make_unique<FakeMessageBox>();
@@ -52,6 +54,7 @@ FakeServices::FakeServices()
     auto cc = std::make_unique<FakeColorChooser>();
     auto uo = std::make_unique<FakeUrlOpener>();
     auto pl = std::make_unique<CountingPictureLoader>();
+    auto vs = std::make_unique<FakeVolumeSource>();
     messageBox = mb.get();
     programExit = pe.get();
     programStarter = ps.get();
@@ -59,6 +62,7 @@ FakeServices::FakeServices()
     colorChooser = cc.get();
     urlOpener = uo.get();
     pictureLoader = pl.get();
+    volumes = vs.get();
     services_.messageBox = std::move(mb);
     services_.programExit = std::move(pe);
     services_.programStarter = std::move(ps);
@@ -66,6 +70,7 @@ FakeServices::FakeServices()
     services_.colorChooser = std::move(cc);
     services_.urlOpener = std::move(uo);
     services_.pictureLoader = std::move(pl);
+    services_.volumes = std::move(vs);
 }
 
 forms::Services FakeServices::take()
