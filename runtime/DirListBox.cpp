@@ -11,6 +11,7 @@
 #include "VolumeSource.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -74,7 +75,7 @@ QString DirListBox::Path() const
 
 void DirListBox::setPath(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.trimmed().isEmpty())
         throw RuntimeError(ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
     const std::vector<Volume> volumes = volumes_.volumes();
@@ -86,7 +87,9 @@ void DirListBox::setPath(const QString &path)
     std::vector<QString> names = FolderReader::subfolders(folder);
 
     // As a file manager sorts: by the user's language, case aside, numbers by value.
-    QCollator collator;
+    // The C locale has no collation at all: then the order of the program's own language.
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale();
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {

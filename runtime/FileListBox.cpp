@@ -42,6 +42,8 @@ QString FileListBox::Path() const
 
 void FileListBox::setPath(const QString &path)
 {
+    if (path.trimmed().isEmpty())
+        throw RuntimeError(ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
     const QString folder = FolderReader::resolve(path_, path);
     std::vector<QString> names = FolderReader::files(folder, matcher_);
