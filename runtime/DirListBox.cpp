@@ -7,11 +7,10 @@
 #include "FolderReader.h"
 #include "IndentDelegate.h"
 #include "ListEntryModel.h"
+#include "NameOrder.h"
 #include "Runtime.h"
 #include "VolumeSource.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -86,16 +85,7 @@ void DirListBox::setPath(const QString &path)
         throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
     std::vector<QString> names = FolderReader::subfolders(folder);
 
-    // As a file manager sorts: by the user's language, case aside, numbers by value.
-    // The C locale has no collation at all: then the order of the program's own language.
-    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale();
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
+    NameOrder::sort(names);
 
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;

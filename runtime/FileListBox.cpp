@@ -5,12 +5,12 @@
 #include "BusyCursor.h"
 #include "FolderReader.h"
 #include "ListEntryModel.h"
+#include "NameOrder.h"
 #include "RuntimeError.h"
 
 #include <QDir>
 #include <QFocusEvent>
 
-#include <algorithm>
 
 namespace forms {
 
@@ -47,10 +47,7 @@ void FileListBox::setPath(const QString &path)
     const BusyCursor busy;
     const QString folder = FolderReader::resolve(path_, path);
     std::vector<QString> names = FolderReader::files(folder, matcher_);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    NameOrder::sort(names);
     std::vector<ListEntryModel::Entry> entries;
     entries.reserve(names.size());
     for (QString &name : names)

@@ -51,7 +51,7 @@ private:
 // A folder with every kind of entry a file or folder list must sort out.
 void populate(const Tree &tree)
 {
-    for (const char *name : {"a.ico", "B.ICO", "c.Ico", "a.txt", "a.icon", "ico", ".h.ico", "\u00edcono de prueba.ico", "zeta.ico"})
+    for (const char *name : {"a.ico", "B.ICO", "c.Ico", "a.txt", "a.icon", "ico", ".h.ico", "\u00edcono de prueba.ico", "zeta.ico", "icono2.ico", "Icono10.ico"})
         tree.file(QString::fromUtf8(name));
     tree.file(kLatin1Name);
     tree.folder(QStringLiteral("x.ico"));
@@ -162,16 +162,19 @@ private slots:
         QCOMPARE(entries(list).contains(name), listed);
     }
 
-    void fileListIsSortedWithoutRegardToCase()
+    void fileListIsSortedAsAFileManagerSortsIt()
     {
         Tree tree;
         populate(tree);
         Fixture f;
         forms::FileListBox list(kFileDef, &f.window);
         list.setPath(tree.path());
-        const QStringList expected = {"a.ico", "B.ICO", "c.Ico", kLatin1Name, "link.ico", "zeta.ico",
-                                      QStringLiteral("\u00edcono de prueba.ico")};
-        QCOMPARE(entries(list), expected);
+        // Case aside, accents where the language puts them, numbers by value.
+        QStringList shown = entries(list);
+        QVERIFY(shown.removeOne(kLatin1Name)); // where a name that is not text sorts is no matter
+        const QStringList expected = {"a.ico",   "B.ICO", "c.Ico", QStringLiteral("\u00edcono de prueba.ico"), "icono2.ico",
+                                      "Icono10.ico", "link.ico", "zeta.ico"};
+        QCOMPARE(shown, expected);
         QCOMPARE(list.Path(), tree.path());
         QCOMPARE(list.Pattern(), QStringLiteral("*.ico ; *.ICO"));
     }
