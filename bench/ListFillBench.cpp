@@ -4,15 +4,15 @@
 // can take there, each of which must stay well under 100 ms.
 #include "DirListBox.h"
 #include "FileListBox.h"
-#include "Runtime.h"
 #include "MountedVolumeSource.h"
+#include "Runtime.h"
 #include "Services.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <string>

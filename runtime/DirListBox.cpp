@@ -56,7 +56,8 @@ DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runti
         if (!quiet_ && current.isValid())
             emit Click();
     });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { openEntry(index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { openEntry(index.row()); });
     // Start where the process stands; a folder that cannot be read gives way to the root.
     for (const QString &start : {FolderReader::currentFolder(), QDir::homePath(), QDir::rootPath()}) {
         try {

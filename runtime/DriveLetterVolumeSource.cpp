@@ -35,7 +35,8 @@ std::vector<Volume> DriveLetterVolumeSource::volumes()
         if (!(letters & (DWORD(1) << i)))
             continue;
         const QChar letter(char16_t(u'a' + i));
-        Volume volume{.name = QString(letter) + QLatin1Char(':'), .root = QString(letter.toUpper()) + QStringLiteral(":/")};
+        Volume volume{.name = QString(letter) + QLatin1Char(':'),
+                      .root = QString(letter.toUpper()) + QStringLiteral(":/")};
         const std::wstring root = rootOf(volume);
         switch (GetDriveTypeW(root.c_str())) {
         case DRIVE_REMOVABLE:

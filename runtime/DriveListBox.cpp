@@ -85,7 +85,8 @@ void DriveListBox::setDrive(const QString &drive)
 {
     int index = findText(drive);
     if (index < 0) {
-        const std::optional<Volume> holder = VolumeSource::holding(volumes_, FolderReader::resolve(QStringLiteral("/"), drive));
+        const std::optional<Volume> holder =
+            VolumeSource::holding(volumes_, FolderReader::resolve(QStringLiteral("/"), drive));
         const auto at = std::find_if(volumes_.begin(), volumes_.end(),
                                      [&](const Volume &v) { return holder && v.root == holder->root; });
         if (at == volumes_.end() || drive.isEmpty())

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFocusEvent>
 
-
 namespace forms {
 
 FileListBox::FileListBox(const ControlDef &definition, QWidget *parent)

@@ -103,8 +103,7 @@ enum class Want { Folders, Files };
 
 // One pass of readdir; the entry's type from the directory where the file system gives
 // it, from stat (following links) where it does not or where the entry is a link.
-template <class Accept>
-std::vector<QString> read(const QString &folder, Want want, Accept accept)
+template <class Accept> std::vector<QString> read(const QString &folder, Want want, Accept accept)
 {
     const QByteArray path = FileNameCodec::encode(folder);
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(path.constData()));

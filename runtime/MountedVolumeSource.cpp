@@ -24,15 +24,15 @@ struct CloseDir {
 };
 
 // File systems that hold files on a disk of some kind.
-constexpr const char *kDiskTypes[] = {"ext2",  "ext3",  "ext4",  "xfs",     "btrfs", "zfs",   "jfs",  "reiserfs",
-                                      "f2fs",  "bcachefs", "vfat", "msdos", "exfat", "ntfs",  "ntfs3", "fuseblk",
-                                      "hfs",   "hfsplus", "apfs", "ufs",   "nilfs2", "iso9660", "udf"};
+constexpr const char *kDiskTypes[] = {"ext2", "ext3",     "ext4", "xfs",   "btrfs",  "zfs",     "jfs",   "reiserfs",
+                                      "f2fs", "bcachefs", "vfat", "msdos", "exfat",  "ntfs",    "ntfs3", "fuseblk",
+                                      "hfs",  "hfsplus",  "apfs", "ufs",   "nilfs2", "iso9660", "udf"};
 // File systems that reach another machine.
-constexpr const char *kNetworkTypes[] = {"nfs",  "nfs4", "cifs",       "smb3",        "smbfs",          "9p",
-                                         "afs",  "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "davfs"};
+constexpr const char *kNetworkTypes[] = {"nfs", "nfs4", "cifs",      "smb3",       "smbfs",       "9p",
+                                         "afs", "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "davfs"};
 // Folders of the system itself: nothing mounted there holds the user's files.
-constexpr const char *kSystemFolders[] = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot", "/efi",
-                                          "/usr",  "/var", "/tmp", "/etc", "/opt"};
+constexpr const char *kSystemFolders[] = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot",
+                                          "/efi",  "/usr", "/var", "/tmp", "/etc",  "/opt"};
 
 bool among(const QByteArray &type, const auto &list)
 {
@@ -111,8 +111,7 @@ VolumeKind kindOf(const QByteArray &type, const QString &mountPoint)
 
 MountedVolumeSource::MountedVolumeSource(QString mountTable, QString labelFolder)
     : mountTable_(std::move(mountTable)), labelFolder_(std::move(labelFolder))
-{
-}
+{}
 
 std::vector<Volume> MountedVolumeSource::fromMountTable(const QByteArray &table,
                                                         const std::function<QString(const QString &)> &labelOf)

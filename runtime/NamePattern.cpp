@@ -30,7 +30,8 @@ NamePattern::NamePattern(const QString &text)
             continue;
         Part part;
         // The usual "*.ext" is a suffix test on the stored bytes: no decoding, no regex.
-        if (pattern.startsWith(QLatin1Char('*')) && pattern.size() > 1 && isPlainAsciiSuffix(QStringView(pattern).sliced(1)))
+        if (pattern.startsWith(QLatin1Char('*')) && pattern.size() > 1 &&
+            isPlainAsciiSuffix(QStringView(pattern).sliced(1)))
             part.suffix = pattern.sliced(1).toLatin1().toLower();
         else
             part.regex = QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),

@@ -13,8 +13,8 @@ namespace forms {
 enum class VolumeKind { Fixed, Removable, Optical, Network };
 
 struct Volume {
-    QString name;  // as the drive list shows it: the mount point or letter, and the label
-    QString root;  // the folder at its top, with '/' separators ("/", "/media/ana/USB", "C:/")
+    QString name; // as the drive list shows it: the mount point or letter, and the label
+    QString root; // the folder at its top, with '/' separators ("/", "/media/ana/USB", "C:/")
     VolumeKind kind = VolumeKind::Fixed;
 };
 

@@ -45,7 +45,8 @@ void doubleClickRow(QAbstractItemView &view, int row)
 {
     view.scrollTo(view.model()->index(row, 0));
     const QRect rect = view.visualRect(view.model()->index(row, 0));
-    QTest::mouseDClick(view.window()->windowHandle(), Qt::LeftButton, {}, view.viewport()->mapTo(view.window(), rect.center()));
+    QTest::mouseDClick(view.window()->windowHandle(), Qt::LeftButton, {},
+                       view.viewport()->mapTo(view.window(), rect.center()));
 }
 
 void touch(const QString &path)
@@ -64,7 +65,8 @@ public:
         QDir root(dir_.path());
         for (const char *folder : {"start/sub", "start/empty", "other/inside"})
             QVERIFY(root.mkpath(QString::fromLatin1(folder)));
-        for (const char *file : {"start/a.ico", "start/B.ICO", "start/c.Ico", "start/a.txt", "start/sub/s.ico", "other/o.ico"})
+        for (const char *file :
+             {"start/a.ico", "start/B.ICO", "start/c.Ico", "start/a.txt", "start/sub/s.ico", "other/o.ico"})
             touch(root.filePath(QString::fromLatin1(file)));
         previous_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(path("start")));
@@ -107,7 +109,8 @@ struct Preview {
     }
     bool operator==(const Preview &other) const
     {
-        return title == other.title && count == other.count && picture == other.picture && panelVisible == other.panelVisible;
+        return title == other.title && count == other.count && picture == other.picture &&
+               panelVisible == other.panelVisible;
     }
 };
 
@@ -186,7 +189,8 @@ private slots:
     void aDriveThatIsNotReadyAsksForADiskOnce()
     {
         Session s;
-        s.fakes.volumes->listed.push_back({.name = QStringLiteral("Disco [CD]"), .root = s.path("other"), .kind = forms::VolumeKind::Optical});
+        s.fakes.volumes->listed.push_back(
+            {.name = QStringLiteral("Disco [CD]"), .root = s.path("other"), .kind = forms::VolumeKind::Optical});
         s.fakes.volumes->notReady << QStringLiteral("Disco [CD]");
         Form1 &main = s.start();
         const QStringList folders = entries(*main.Dir1);

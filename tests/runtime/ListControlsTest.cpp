@@ -37,8 +37,14 @@ public:
         QVERIFY(fd >= 0);
         ::close(fd);
     }
-    void folder(const QString &relative) const { QVERIFY(::mkdir(FileNameCodec::encode(path(relative)).constData(), 0755) == 0); }
-    void fifo(const QString &relative) const { QVERIFY(::mkfifo(FileNameCodec::encode(path(relative)).constData(), 0644) == 0); }
+    void folder(const QString &relative) const
+    {
+        QVERIFY(::mkdir(FileNameCodec::encode(path(relative)).constData(), 0755) == 0);
+    }
+    void fifo(const QString &relative) const
+    {
+        QVERIFY(::mkfifo(FileNameCodec::encode(path(relative)).constData(), 0644) == 0);
+    }
     void link(const QString &target, const QString &relative) const
     {
         QVERIFY(::symlink(target.toUtf8().constData(), FileNameCodec::encode(path(relative)).constData()) == 0);
@@ -51,7 +57,8 @@ private:
 // A folder with every kind of entry a file or folder list must sort out.
 void populate(const Tree &tree)
 {
-    for (const char *name : {"a.ico", "B.ICO", "c.Ico", "a.txt", "a.icon", "ico", ".h.ico", "\u00edcono de prueba.ico", "zeta.ico", "icono2.ico", "Icono10.ico"})
+    for (const char *name : {"a.ico", "B.ICO", "c.Ico", "a.txt", "a.icon", "ico", ".h.ico", "\u00edcono de prueba.ico",
+                             "zeta.ico", "icono2.ico", "Icono10.ico"})
         tree.file(QString::fromUtf8(name));
     tree.file(kLatin1Name);
     tree.folder(QStringLiteral("x.ico"));
@@ -114,7 +121,8 @@ const forms::ControlDef kDriveDef{.name = "Drive1", .kind = forms::ControlKind::
 // A runtime with fakes and a window to hold the lists.
 struct Fixture {
     FakeServices fakes;
-    forms::Runtime runtime{forms::AppInfo{.Title = QStringLiteral("Orvanto"), .Major = 1, .Minor = 0, .Revision = 8}, fakes.take()};
+    forms::Runtime runtime{forms::AppInfo{.Title = QStringLiteral("Orvanto"), .Major = 1, .Minor = 0, .Revision = 8},
+                           fakes.take()};
     QWidget window;
     Fixture() { window.resize(300, 300); }
     void show()
@@ -172,8 +180,9 @@ private slots:
         // Case aside, accents where the language puts them, numbers by value.
         QStringList shown = entries(list);
         QVERIFY(shown.removeOne(kLatin1Name)); // where a name that is not text sorts is no matter
-        const QStringList expected = {"a.ico",   "B.ICO", "c.Ico", QStringLiteral("\u00edcono de prueba.ico"), "icono2.ico",
-                                      "Icono10.ico", "link.ico", "zeta.ico"};
+        const QStringList expected = {
+            "a.ico",      "B.ICO",       "c.Ico",    QStringLiteral("\u00edcono de prueba.ico"),
+            "icono2.ico", "Icono10.ico", "link.ico", "zeta.ico"};
         QCOMPARE(shown, expected);
         QCOMPARE(list.Path(), tree.path());
         QCOMPARE(list.Pattern(), QStringLiteral("*.ico ; *.ICO"));
@@ -293,9 +302,8 @@ private slots:
         dirs.setPath(QStringLiteral(".."));
         QCOMPARE(dirs.Path(), tree.path());
         // Numbers by value, case aside; links to folders count, hidden folders do not.
-        const QStringList expected = {tree.path(),         tree.path("9"),   tree.path("10"),
-                                      tree.path("Beta"),   tree.path("empty"), tree.path("sub"),
-                                      tree.path("sub-link"), tree.path("x.ico")};
+        const QStringList expected = {tree.path(),        tree.path("9"),   tree.path("10"),       tree.path("Beta"),
+                                      tree.path("empty"), tree.path("sub"), tree.path("sub-link"), tree.path("x.ico")};
         QCOMPARE(entries(dirs), expected);
         // The open folder is the selected entry; the chain is drawn open and indented.
         QCOMPARE(dirs.ListIndex(), 0);
@@ -387,7 +395,8 @@ private slots:
         QCOMPARE(f.fakes.messageBox->shown.size(), std::size_t(1));
         const auto &message = f.fakes.messageBox->shown.front();
         QCOMPARE(message.title, QStringLiteral("Orvanto"));
-        QCOMPARE(message.prompt, forms::Runtime::errorMessage(RuntimeError(forms::ErrorNumber::PathNotFound, tree.path("empty"))));
+        QCOMPARE(message.prompt,
+                 forms::Runtime::errorMessage(RuntimeError(forms::ErrorNumber::PathNotFound, tree.path("empty"))));
         QCOMPARE(dirs->Path(), tree.path());
         QCOMPARE(entries(*dirs), shown);
         QVERIFY(f.fakes.programExit->statuses.empty());
@@ -396,7 +405,9 @@ private slots:
     void driveListRaisesChangeOnlyForAnotherDrive()
     {
         Fixture f;
-        f.fakes.volumes->listed.push_back({.name = QStringLiteral("/media/ana/USB [FOTOS]"), .root = QStringLiteral("/media/ana/USB"), .kind = forms::VolumeKind::Removable});
+        f.fakes.volumes->listed.push_back({.name = QStringLiteral("/media/ana/USB [FOTOS]"),
+                                           .root = QStringLiteral("/media/ana/USB"),
+                                           .kind = forms::VolumeKind::Removable});
         auto *drives = new forms::DriveListBox(kDriveDef, &f.window, f.runtime);
         QCOMPARE(drives->ListCount(), 2);
         QCOMPARE(drives->List(1), QStringLiteral("/media/ana/USB [FOTOS]"));
@@ -413,7 +424,9 @@ private slots:
 
         // The stick taken out while chosen stays listed; a new disk shows up, nothing is raised.
         f.fakes.volumes->listed = {{.name = QStringLiteral("/"), .root = QStringLiteral("/")},
-                                   {.name = QStringLiteral("/mnt/red"), .root = QStringLiteral("/mnt/red"), .kind = forms::VolumeKind::Network}};
+                                   {.name = QStringLiteral("/mnt/red"),
+                                    .root = QStringLiteral("/mnt/red"),
+                                    .kind = forms::VolumeKind::Network}};
         drives->refresh();
         QCOMPARE(drives->ListCount(), 3);
         QCOMPARE(drives->Drive(), QStringLiteral("/media/ana/USB [FOTOS]"));
@@ -439,10 +452,14 @@ private slots:
         QTest::newRow("longer ending") << icons << "a.icon" << false;
         QTest::newRow("inner ending") << icons << "a.ico.txt" << false;
         QTest::newRow("no point") << icons << "aico" << false;
-        QTest::newRow("question mark") << "?.ico" << "a.ICO" << true;
-        QTest::newRow("question mark, two letters") << "?.ico" << "ab.ico" << false;
-        QTest::newRow("no pattern") << "" << "anything" << true;
-        QTest::newRow("only blanks and separators") << " ; " << "anything" << true;
+        QTest::newRow("question mark") << "?.ico"
+                                       << "a.ICO" << true;
+        QTest::newRow("question mark, two letters") << "?.ico"
+                                                    << "ab.ico" << false;
+        QTest::newRow("no pattern") << ""
+                                    << "anything" << true;
+        QTest::newRow("only blanks and separators") << " ; "
+                                                    << "anything" << true;
     }
 
     void patternMatchesEveryCaseOfTheEnding()

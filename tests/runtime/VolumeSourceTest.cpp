@@ -35,12 +35,18 @@ private slots:
         QTest::addColumn<QString>("listed"); // the root it is listed under, empty for none
         QTest::addColumn<VolumeKind>("kind");
         QTest::newRow("home on its own disk") << line("/home", "ext4", "/dev/sda3") << "/home" << VolumeKind::Fixed;
-        QTest::newRow("a stick") << line("/media/ana/USB", "vfat", "/dev/sdb1") << "/media/ana/USB" << VolumeKind::Removable;
-        QTest::newRow("a stick under /run/media") << line("/run/media/ana/USB", "exfat", "/dev/sdb1") << "/run/media/ana/USB" << VolumeKind::Removable;
-        QTest::newRow("a CD") << line("/media/ana/DISCO", "iso9660", "/dev/sr0") << "/media/ana/DISCO" << VolumeKind::Optical;
-        QTest::newRow("a network share") << line("/mnt/red", "cifs", "//servidor/datos") << "/mnt/red" << VolumeKind::Network;
-        QTest::newRow("an NFS export") << line("/srv/nfs", "nfs4", "servidor:/export") << "/srv/nfs" << VolumeKind::Network;
-        QTest::newRow("a blank in the mount point") << line("/media/ana/Mis\\040Fotos", "ntfs3", "/dev/sdc1") << "/media/ana/Mis Fotos" << VolumeKind::Removable;
+        QTest::newRow("a stick") << line("/media/ana/USB", "vfat", "/dev/sdb1") << "/media/ana/USB"
+                                 << VolumeKind::Removable;
+        QTest::newRow("a stick under /run/media")
+            << line("/run/media/ana/USB", "exfat", "/dev/sdb1") << "/run/media/ana/USB" << VolumeKind::Removable;
+        QTest::newRow("a CD") << line("/media/ana/DISCO", "iso9660", "/dev/sr0") << "/media/ana/DISCO"
+                              << VolumeKind::Optical;
+        QTest::newRow("a network share") << line("/mnt/red", "cifs", "//servidor/datos") << "/mnt/red"
+                                         << VolumeKind::Network;
+        QTest::newRow("an NFS export") << line("/srv/nfs", "nfs4", "servidor:/export") << "/srv/nfs"
+                                       << VolumeKind::Network;
+        QTest::newRow("a blank in the mount point") << line("/media/ana/Mis\\040Fotos", "ntfs3", "/dev/sdc1")
+                                                    << "/media/ana/Mis Fotos" << VolumeKind::Removable;
         QTest::newRow("proc") << line("/proc", "proc", "proc") << "" << VolumeKind::Fixed;
         QTest::newRow("sys") << line("/sys/fs/cgroup", "cgroup2", "cgroup2") << "" << VolumeKind::Fixed;
         QTest::newRow("dev") << line("/dev/shm", "tmpfs", "tmpfs") << "" << VolumeKind::Fixed;
@@ -49,8 +55,10 @@ private slots:
         QTest::newRow("a snap") << line("/snap/core/123", "squashfs", "/dev/loop3") << "" << VolumeKind::Fixed;
         QTest::newRow("boot") << line("/boot/efi", "vfat", "/dev/sda1") << "" << VolumeKind::Fixed;
         QTest::newRow("tmpfs elsewhere") << line("/mnt/ram", "tmpfs", "tmpfs") << "" << VolumeKind::Fixed;
-        QTest::newRow("a desktop's own fuse") << line("/home/ana/.gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse") << "" << VolumeKind::Fixed;
-        QTest::newRow("a disk image bound over a file") << line("/etc/hosts", "ext4", "/dev/vda") << "" << VolumeKind::Fixed;
+        QTest::newRow("a desktop's own fuse")
+            << line("/home/ana/.gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse") << "" << VolumeKind::Fixed;
+        QTest::newRow("a disk image bound over a file")
+            << line("/etc/hosts", "ext4", "/dev/vda") << "" << VolumeKind::Fixed;
     }
 
     void mountsAUserRecognises()
@@ -98,7 +106,8 @@ private slots:
         QVERIFY(::symlink("../sdb1", dir.filePath(QStringLiteral("by-label/MIS\\x20FOTOS")).toUtf8().constData()) == 0);
         QFile table(dir.filePath(QStringLiteral("mountinfo")));
         QVERIFY(table.open(QIODevice::WriteOnly));
-        table.write(line("/", "ext4", "/dev/nothing") + line("/media/ana/USB", "vfat", device.fileName().toUtf8().constData()));
+        table.write(line("/", "ext4", "/dev/nothing") +
+                    line("/media/ana/USB", "vfat", device.fileName().toUtf8().constData()));
         table.close();
 
         MountedVolumeSource source(table.fileName(), dir.filePath(QStringLiteral("by-label")));
@@ -113,19 +122,26 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("root");
-        QTest::newRow("the root") << "/" << "/";
-        QTest::newRow("under the root") << "/tmp/x" << "/";
-        QTest::newRow("a mount point") << "/home" << "/home";
-        QTest::newRow("under a mount point") << "/home/ana/Fotos" << "/home";
-        QTest::newRow("a name that only begins alike") << "/homework" << "/";
-        QTest::newRow("nested mounts") << "/home/ana/red/x" << "/home/ana/red";
+        QTest::newRow("the root") << "/"
+                                  << "/";
+        QTest::newRow("under the root") << "/tmp/x"
+                                        << "/";
+        QTest::newRow("a mount point") << "/home"
+                                       << "/home";
+        QTest::newRow("under a mount point") << "/home/ana/Fotos"
+                                             << "/home";
+        QTest::newRow("a name that only begins alike") << "/homework"
+                                                       << "/";
+        QTest::newRow("nested mounts") << "/home/ana/red/x"
+                                       << "/home/ana/red";
     }
 
     void theVolumeHoldingAFolder()
     {
         QFETCH(QString, path);
         QFETCH(QString, root);
-        const std::vector<Volume> volumes = {{.name = "/", .root = "/"}, {.name = "/home", .root = "/home"},
+        const std::vector<Volume> volumes = {{.name = "/", .root = "/"},
+                                             {.name = "/home", .root = "/home"},
                                              {.name = "/home/ana/red", .root = "/home/ana/red"}};
         const auto holder = forms::VolumeSource::holding(volumes, path);
         QVERIFY(holder);

@@ -43,7 +43,8 @@ forms::PicturePtr CountingPictureLoader::load(const QString &path)
     return forms::FilePictureLoader::read(path);
 }
 
-FakeVolumeSource::FakeVolumeSource() : listed{forms::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}} {}
+FakeVolumeSource::FakeVolumeSource() : listed{forms::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}}
+{}
 
 FakeServices::FakeServices()
 {
