@@ -39,8 +39,10 @@ void BusyCursor::tick()
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 #if ORVANTO_HAVE_XCB
     // The event loop is held until the fill ends: send the cursor change now.
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        xcb_flush(x11->connection());
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (connection && QGuiApplication::platformName() == QLatin1String("xcb"))
+        xcb_flush(connection);
 #endif
 }
 

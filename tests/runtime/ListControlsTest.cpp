@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The drive, folder and file lists over a folder tree made for each test: what they list,
 // the events they raise, and how they fail.
+#include "BusyCursor.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
 #include "FakeServices.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,16 @@ const QString kLatin1Name = QStringLiteral("caf") + QChar(0xDCE9) + QStringLiter
 class Tree {
 public:
     Tree() { QVERIFY(dir_.isValid()); }
+    // QTemporaryDir cannot remove a name that is not UTF-8: the tree goes byte by byte.
+    ~Tree()
+    {
+        const QByteArray root = FileNameCodec::encode(dir_.path());
+        ::chmod(root.constData(), 0755);
+        ::nftw(root.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+               FTW_DEPTH | FTW_PHYS);
+    }
+    Tree(const Tree &) = delete;
+    Tree &operator=(const Tree &) = delete;
     QString path(const QString &relative = {}) const
     {
         return relative.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + relative;
@@ -438,6 +450,42 @@ private slots:
         QTest::keyClick(drives, Qt::Key_Up);
         QCOMPARE(changes.count(), 2);
         QCOMPARE(drives->Drive(), QStringLiteral("/mnt/red"));
+    }
+
+    void aFolderNamedInAnyBytesOpens()
+    {
+        Tree tree;
+        const QString folder = QStringLiteral("a") + QChar(0xDCF1) + QStringLiteral("o \u00e9"); // "a\xf1o \xc3\xa9"
+        tree.folder(folder);
+        tree.file(folder + QStringLiteral("/dentro.ico"));
+        Fixture f;
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        forms::FileListBox files(kFileDef, &f.window);
+        dirs.setPath(tree.path());
+        const int row = int(entries(dirs).indexOf(tree.path(folder)));
+        QVERIFY(row > 0);
+        QCOMPARE(dirs.model()->index(row, 0).data().toString(), folder);
+        dirs.setPath(dirs.List(row));
+        QCOMPARE(dirs.Path(), tree.path(folder));
+        files.setPath(dirs.Path());
+        QCOMPARE(entries(files), QStringList{"dentro.ico"});
+    }
+
+    void aLongFillShowsTheBusyCursorUntilItEnds()
+    {
+        QVERIFY(!QGuiApplication::overrideCursor());
+        {
+            const forms::BusyCursor busy;
+            forms::BusyCursor::tick(); // a quick fill shows nothing
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QTest::qSleep(80);
+            forms::BusyCursor::tick();
+            QVERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
+        forms::BusyCursor::tick(); // no fill under way
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void patternMatchesEveryCaseOfTheEnding_data()
