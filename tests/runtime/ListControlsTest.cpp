@@ -34,8 +34,9 @@ public:
     {
         const QByteArray root = FileNameCodec::encode(dir_.path());
         ::chmod(root.constData(), 0755);
-        ::nftw(root.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
-               FTW_DEPTH | FTW_PHYS);
+        ::nftw(
+            root.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     Tree(const Tree &) = delete;
     Tree &operator=(const Tree &) = delete;
