@@ -111,10 +111,23 @@ void Form1::Image1_Click()
 
 void Form1::Drive1_Change()
 {
+    ResumeNext on;
+    on([&] { Dir1->setPath(Drive1->Drive()); });
+    // Any failure the runtime reports is numbered above 1; 1 and below pass in silence.
+    if (on.Err().Number > 1)
+        on([&] { rt().MsgBox(QStringLiteral("Favor insertar Disco")); });
 }
 
 void Form1::Dir1_Click()
 {
+    // The folder that is open, not the entry just clicked. A folder that can no longer be
+    // listed (removed, its disk taken out) is reported and the program goes on, with the
+    // file list as it was.
+    try {
+        File1->setPath(Dir1->Path());
+    } catch (const RuntimeError &error) {
+        rt().MsgBox(Runtime::errorMessage(error));
+    }
 }
 
 void Form1::File1_Click()

@@ -1,35 +1,62 @@
 // SPDX-License-Identifier: MIT
-// The folder list: the chain of folders down to the open one, then its subfolders.
+// The folder list: the chain of folders from the drive's root down to the open one, each
+// shown open and indented, then the open folder's subfolders.
 #pragma once
 
 #include "FormDefinition.h"
 
-#include <QListWidget>
+#include <QListView>
+
+#include <vector>
 
 namespace forms {
 
-class DirListBox : public QListWidget {
+class ListEntryModel;
+class Runtime;
+class VolumeSource;
+
+class DirListBox : public QListView {
     Q_OBJECT
 
 public:
-    DirListBox(const ControlDef &definition, QWidget *parent);
+    DirListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
 
     // The folder that is open (not the entry merely selected).
-    QString Path() const { return path_; }
-    // Opens the folder; throws RuntimeError (76, 68) and keeps the list as it was.
+    QString Path() const;
+    // Opens the folder (a path, relative to the open folder, or a drive as the drive
+    // list names it) and raises Change when it is another one. Throws RuntimeError (76
+    // for a folder that is missing or cannot be read, 68 for a drive that is not ready)
+    // and keeps the list as it was.
     void setPath(const QString &path);
 
-    int ListCount() const { return count(); }
+    int ListCount() const;
     // The selected entry's index, -1 for none; setting it selects (and raises Click).
-    int ListIndex() const { return currentRow(); }
-    void setListIndex(int index) { setCurrentRow(index); }
+    int ListIndex() const;
+    void setListIndex(int index);
+    // The full path of an entry.
+    QString List(int index) const;
 
 signals:
+    // An entry was selected, by mouse or keyboard; the open folder stays as it is.
     void Click();
+    // Another folder was opened.
     void Change();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
+    // Opens an entry as the user asked: a failure is reported and the list stays.
+    void openEntry(int row);
+
+    Runtime &runtime_;
+    VolumeSource &volumes_;
+    ListEntryModel *model_;
+    std::vector<QString> paths_; // each entry's full path
     QString path_;
+    bool quiet_ = false; // refilling or focusing: no Click
 };
 
 } // namespace forms

@@ -2,53 +2,106 @@
 // The file list: the ordinary files of one folder that match its pattern.
 #include "FileListBox.h"
 
+#include "BusyCursor.h"
+#include "FolderReader.h"
+#include "ListEntryModel.h"
+#include "NameOrder.h"
 #include "RuntimeError.h"
 
 #include <QDir>
-#include <QSignalBlocker>
+#include <QFocusEvent>
 
 namespace forms {
 
 FileListBox::FileListBox(const ControlDef &definition, QWidget *parent)
-    : QListWidget(parent), path_(QDir::currentPath()), pattern_(QString::fromUtf8(definition.pattern))
+    : QListView(parent), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_),
+      model_(new ListEntryModel(this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true); // a folder of thousands of icons lays out at once
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!quiet_ && current.isValid())
             emit Click();
     });
-    setPath(path_);
+    path_ = FolderReader::currentFolder();
+    try {
+        setPath(path_);
+    } catch (const RuntimeError &) {
+        // The current folder cannot be read: the list starts empty there.
+    }
+}
+
+QString FileListBox::Path() const
+{
+    return QDir::toNativeSeparators(path_);
 }
 
 void FileListBox::setPath(const QString &path)
 {
-    if (!QDir(path).exists())
+    if (path.trimmed().isEmpty())
         throw RuntimeError(ErrorNumber::PathNotFound, path);
-    QDir folder(path);
-    const QStringList patterns = pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    QStringList trimmed;
-    for (const QString &p : patterns)
-        trimmed << p.trimmed();
-    folder.setNameFilters(trimmed);
-    folder.setFilter(QDir::Files);
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    path_ = path;
-    const QSignalBlocker quiet(this); // refilling selects nothing and raises no Click
-    clear();
-    addItems(folder.entryList());
-    setCurrentRow(-1);
+    const BusyCursor busy;
+    const QString folder = FolderReader::resolve(path_, path);
+    std::vector<QString> names = FolderReader::files(folder, matcher_);
+    NameOrder::sort(names);
+    std::vector<ListEntryModel::Entry> entries;
+    entries.reserve(names.size());
+    for (QString &name : names)
+        entries.push_back({.text = std::move(name)});
+    path_ = folder;
+    quiet_ = true;
+    model_->reset(std::move(entries));
+    selectionModel()->clearCurrentIndex();
+    quiet_ = false;
+}
+
+int FileListBox::ListCount() const
+{
+    return model_->rowCount();
+}
+
+int FileListBox::ListIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void FileListBox::setListIndex(int index)
+{
+    if (index < 0) {
+        selectionModel()->clear();
+        return;
+    }
+    if (index >= ListCount())
+        throw RuntimeError(ErrorNumber::InvalidCall, QString::number(index));
+    setCurrentIndex(model_->index(index));
 }
 
 QString FileListBox::List(int index) const
 {
-    const QListWidgetItem *entry = item(index);
-    return entry ? entry->text() : QString();
+    if (index < 0 || index >= ListCount())
+        return {};
+    return model_->at(index).text;
 }
 
 QString FileListBox::FileName() const
 {
-    const QListWidgetItem *item = currentItem();
-    return item ? item->text() : QString();
+    const int index = ListIndex();
+    return index >= 0 ? model_->at(index).text : QString();
+}
+
+void FileListBox::focusInEvent(QFocusEvent *event)
+{
+    // The view would make the first entry current on focus: that is no choice of the user's.
+    const bool hadCurrent = currentIndex().isValid();
+    quiet_ = true;
+    QListView::focusInEvent(event);
+    if (!hadCurrent)
+        selectionModel()->clearCurrentIndex();
+    quiet_ = false;
 }
 
 } // namespace forms

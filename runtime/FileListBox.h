@@ -3,36 +3,47 @@
 #pragma once
 
 #include "FormDefinition.h"
+#include "NamePattern.h"
 
-#include <QListWidget>
+#include <QListView>
 
 namespace forms {
 
-class FileListBox : public QListWidget {
+class ListEntryModel;
+
+class FileListBox : public QListView {
     Q_OBJECT
 
 public:
     FileListBox(const ControlDef &definition, QWidget *parent);
 
-    QString Path() const { return path_; }
-    // Refills the list from the folder; selects nothing and raises no Click.
+    // The folder whose files the list shows.
+    QString Path() const;
+    // Refills the list from the folder (relative to the current one); selects nothing and
+    // raises no Click. Throws RuntimeError (76, 68) and keeps the list as it was.
     void setPath(const QString &path);
     QString Pattern() const { return pattern_; }
     // The selected entry's name, without folder; empty when none is selected.
     QString FileName() const;
-    int ListCount() const { return count(); }
+    int ListCount() const;
     // The selected entry's index, -1 for none; setting it selects (and raises Click).
-    int ListIndex() const { return currentRow(); }
-    void setListIndex(int index) { setCurrentRow(index); }
+    int ListIndex() const;
+    void setListIndex(int index);
     QString List(int index) const;
 
 signals:
     // The selected entry changed, by mouse or keyboard.
     void Click();
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     QString path_;
     QString pattern_;
+    NamePattern matcher_;
+    ListEntryModel *model_;
+    bool quiet_ = false; // refilling or focusing: no Click
 };
 
 } // namespace forms

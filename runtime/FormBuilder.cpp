@@ -58,9 +58,9 @@ QWidget *create(const ControlDef &def, QWidget &container, QWidget &form, Runtim
     case ControlKind::Line:
         return new Line(def, &container);
     case ControlKind::DriveListBox:
-        return new DriveListBox(def, &container);
+        return new DriveListBox(def, &container, runtime);
     case ControlKind::DirListBox:
-        return new DirListBox(def, &container);
+        return new DirListBox(def, &container, runtime);
     case ControlKind::FileListBox:
         return new FileListBox(def, &container);
     case ControlKind::CommonDialog:

@@ -12,7 +12,10 @@
 #include "QtUrlOpener.h"
 
 #ifdef _WIN32
+#include "DriveLetterVolumeSource.h"
 #include "Win32Registry.h"
+#else
+#include "MountedVolumeSource.h"
 #endif
 
 namespace forms {
@@ -29,8 +32,10 @@ Services Services::standard()
     s.pictureLoader = std::make_unique<FilePictureLoader>();
 #ifdef _WIN32
     s.registry = std::make_unique<Win32Registry>();
+    s.volumes = std::make_unique<DriveLetterVolumeSource>();
 #else
     s.registry = std::make_unique<MemoryRegistry>();
+    s.volumes = std::make_unique<MountedVolumeSource>();
 #endif
     return s;
 }

@@ -10,6 +10,7 @@
 #include "ProgramStarter.h"
 #include "Registry.h"
 #include "UrlOpener.h"
+#include "VolumeSource.h"
 
 #include <memory>
 
@@ -24,6 +25,7 @@ struct Services {
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<PictureLoader> pictureLoader;
     std::unique_ptr<Registry> registry;
+    std::unique_ptr<VolumeSource> volumes;
 
     // The defaults on Qt and the local file system; the system registry on Windows,
     // an empty one elsewhere.

@@ -43,6 +43,9 @@ forms::PicturePtr CountingPictureLoader::load(const QString &path)
     return forms::FilePictureLoader::read(path);
 }
 
+FakeVolumeSource::FakeVolumeSource() : listed{forms::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}}
+{}
+
 FakeServices::FakeServices()
 {
     auto mb = std::make_unique<FakeMessageBox>();
@@ -53,6 +56,7 @@ FakeServices::FakeServices()
     auto uo = std::make_unique<FakeUrlOpener>();
     auto pl = std::make_unique<CountingPictureLoader>();
     auto rg = std::make_unique<forms::MemoryRegistry>();
+    auto vs = std::make_unique<FakeVolumeSource>();
     messageBox = mb.get();
     programExit = pe.get();
     programStarter = ps.get();
@@ -61,6 +65,7 @@ FakeServices::FakeServices()
     urlOpener = uo.get();
     pictureLoader = pl.get();
     registry = rg.get();
+    volumes = vs.get();
     services_.messageBox = std::move(mb);
     services_.programExit = std::move(pe);
     services_.programStarter = std::move(ps);
@@ -69,6 +74,7 @@ FakeServices::FakeServices()
     services_.urlOpener = std::move(uo);
     services_.pictureLoader = std::move(pl);
     services_.registry = std::move(rg);
+    services_.volumes = std::move(vs);
 }
 
 forms::Services FakeServices::take()

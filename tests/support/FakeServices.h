@@ -75,6 +75,21 @@ public:
     QStringList loaded;
 };
 
+// Drives as the test sets them up; every drive is ready unless named in `notReady`.
+class FakeVolumeSource final : public forms::VolumeSource {
+public:
+    FakeVolumeSource();
+    std::vector<forms::Volume> volumes() override { return listed; }
+    bool isReady(const forms::Volume &volume) override
+    {
+        asked.push_back(volume.name);
+        return !notReady.contains(volume.name);
+    }
+    std::vector<forms::Volume> listed; // the root file system "/" to begin with
+    QStringList notReady;
+    QStringList asked;
+};
+
 // The fakes, owned by the runtime once handed over; the pointers stay valid while it lives.
 struct FakeServices {
     FakeServices();
@@ -88,6 +103,7 @@ struct FakeServices {
     FakeUrlOpener *urlOpener;
     CountingPictureLoader *pictureLoader;
     forms::MemoryRegistry *registry; // empty until the test fills it
+    FakeVolumeSource *volumes;
 
 private:
     forms::Services services_;

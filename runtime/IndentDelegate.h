@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// Draws each entry of a list moved right by its indent level, as the folder list shows
+// the chain of folders down to the open one.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace forms {
+
+class IndentDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    IndentDelegate(int step, QObject *parent);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int offset(const QModelIndex &index) const;
+
+    int step_;
+};
+
+} // namespace forms

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// A file list's pattern: wildcard patterns separated by ";", matched without regard to case.
+#pragma once
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
+namespace forms {
+
+class NamePattern {
+public:
+    // "*.ico ; *.ICO": split at ";", each part trimmed; no part at all accepts every name.
+    explicit NamePattern(const QString &text);
+
+    bool matches(const QString &name) const;
+    // The same test on a name as the system stores it (see FileNameCodec).
+    bool matches(const char *name, qsizetype length) const;
+
+private:
+    struct Part {
+        QByteArray suffix;        // lower-case ASCII, for "*<suffix>" with no other wildcard
+        QRegularExpression regex; // every other pattern
+    };
+    std::vector<Part> parts_;
+};
+
+} // namespace forms

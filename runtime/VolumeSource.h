@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The drives a user recognises: where they live, how the drive list names them, and
+// whether a disk is in them.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace forms {
+
+enum class VolumeKind { Fixed, Removable, Optical, Network };
+
+struct Volume {
+    QString name; // as the drive list shows it: the mount point or letter, and the label
+    QString root; // the folder at its top, with '/' separators ("/", "/media/ana/USB", "C:/")
+    VolumeKind kind = VolumeKind::Fixed;
+};
+
+class VolumeSource {
+public:
+    virtual ~VolumeSource() = default;
+    // The volumes to offer, in the order the drive list shows them.
+    virtual std::vector<Volume> volumes() = 0;
+    // True when the volume can be read now (a disk is in, the share answers).
+    virtual bool isReady(const Volume &volume) = 0;
+
+    // The volume whose root is the longest one above or at `path`, if any.
+    static std::optional<Volume> holding(const std::vector<Volume> &volumes, const QString &path);
+};
+
+} // namespace forms

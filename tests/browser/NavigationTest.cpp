@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// Folder navigation in the main window: the drive, folder and file lists following one
+// another over a folder tree made for each test, with drives from a fake volume source.
+#include "Application.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FakeServices.h"
+#include "FileListBox.h"
+#include "Form1.h"
+#include "Image.h"
+#include "Label.h"
+#include "PictureBox.h"
+
+#include <QtTest>
+
+using testing_support::FakeServices;
+
+namespace {
+
+QStringList entries(const forms::FileListBox &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.ListCount(); ++i)
+        names << list.List(i);
+    return names;
+}
+
+QStringList entries(const forms::DirListBox &list)
+{
+    QStringList paths;
+    for (int i = 0; i < list.ListCount(); ++i)
+        paths << list.List(i);
+    return paths;
+}
+
+void clickRow(QAbstractItemView &view, int row)
+{
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    QVERIFY(rect.isValid());
+    view.scrollTo(view.model()->index(row, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(row, 0)).center());
+}
+
+void doubleClickRow(QAbstractItemView &view, int row)
+{
+    view.scrollTo(view.model()->index(row, 0));
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    QTest::mouseDClick(view.window()->windowHandle(), Qt::LeftButton, {},
+                       view.viewport()->mapTo(view.window(), rect.center()));
+}
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The tree the program starts in:
+//   start/ a.ico B.ICO c.Ico a.txt   start/sub/ s.ico   start/empty/   other/ o.ico
+class Session {
+public:
+    Session()
+    {
+        QVERIFY(dir_.isValid());
+        QDir root(dir_.path());
+        for (const char *folder : {"start/sub", "start/empty", "other/inside"})
+            QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+        for (const char *file :
+             {"start/a.ico", "start/B.ICO", "start/c.Ico", "start/a.txt", "start/sub/s.ico", "other/o.ico"})
+            touch(root.filePath(QString::fromLatin1(file)));
+        previous_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(path("start")));
+    }
+    ~Session() { QDir::setCurrent(previous_); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    QString path(const QString &relative) const { return dir_.filePath(relative); }
+
+    // Starts the program with the fakes as they are set up by then.
+    Form1 &start()
+    {
+        app_ = std::make_unique<Application>(fakes.take());
+        app_->start();
+        Form1 &main = *app_->runtime().forms().find<Form1>();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(&main)); }();
+        return main;
+    }
+    Application &app() { return *app_; }
+
+    FakeServices fakes;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+    std::unique_ptr<Application> app_;
+};
+
+// What the preview of the last chosen icon shows; navigation must leave all of it alone.
+struct Preview {
+    QString title;
+    QString count;
+    forms::PicturePtr picture;
+    bool panelVisible;
+
+    static Preview of(Form1 &main)
+    {
+        return {main.windowTitle(), main.Label2->Caption(), main.Image1->Picture(), main.Picture1->isVisible()};
+    }
+    bool operator==(const Preview &other) const
+    {
+        return title == other.title && count == other.count && picture == other.picture &&
+               panelVisible == other.panelVisible;
+    }
+};
+
+} // namespace
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void atStartUpTheListsAgreeOnTheCurrentFolder()
+    {
+        Session s;
+        Form1 &main = s.start();
+        QCOMPARE(main.Drive1->Drive(), QStringLiteral("/"));
+        QCOMPARE(main.Dir1->Path(), s.path("start"));
+        QCOMPARE(main.File1->Path(), s.path("start"));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "B.ICO", "c.Ico"}));
+        QCOMPARE(main.File1->ListIndex(), -1);
+        QVERIFY(s.fakes.messageBox->shown.empty());
+    }
+
+    void aClickInTheFolderListShowsTheOpenFolder()
+    {
+        Session s;
+        Form1 &main = s.start();
+        main.Label2->setCaption(QStringLiteral("3 \u00ecconos.")); // as left by a chosen icon
+        const Preview before = Preview::of(main);
+
+        // One click on a subfolder selects it: the file list shows the folder that is open.
+        main.File1->setPath(s.path("other"));
+        const int sub = int(entries(*main.Dir1).indexOf(s.path("start/sub")));
+        clickRow(*main.Dir1, sub);
+        QCOMPARE(main.Dir1->Path(), s.path("start"));
+        QCOMPARE(main.File1->Path(), s.path("start"));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "B.ICO", "c.Ico"}));
+
+        // Opened, the file list stays until the next click; then it shows the subfolder.
+        main.File1->setListIndex(0);
+        doubleClickRow(*main.Dir1, sub);
+        QCOMPARE(main.Dir1->Path(), s.path("start/sub"));
+        clickRow(*main.Dir1, 0);
+        QCOMPARE(main.File1->Path(), s.path("start/sub"));
+        QCOMPARE(entries(*main.File1), QStringList{"s.ico"});
+        QCOMPARE(main.File1->ListIndex(), -1);
+
+        // A folder without icons gives an empty list.
+        main.Dir1->setPath(s.path("start/empty"));
+        clickRow(*main.Dir1, main.Dir1->ListIndex());
+        QCOMPARE(main.File1->ListCount(), 0);
+        QVERIFY(Preview::of(main) == before);
+        QVERIFY(s.fakes.messageBox->shown.empty());
+    }
+
+    void aReadableDriveMovesTheFolderListOnly()
+    {
+        Session s;
+        s.fakes.volumes->listed.push_back({.name = QStringLiteral("Otro [DATOS]"), .root = s.path("other")});
+        Form1 &main = s.start();
+        const Preview before = Preview::of(main);
+        QSignalSpy folderChanges(main.Dir1, &forms::DirListBox::Change);
+        main.Drive1->setFocus();
+        QTest::keyClick(main.Drive1, Qt::Key_Down); // the user picks the next drive
+        QCOMPARE(main.Drive1->Drive(), QStringLiteral("Otro [DATOS]"));
+        QCOMPARE(main.Dir1->Path(), s.path("other"));
+        QCOMPARE(folderChanges.count(), 1);
+        QCOMPARE(main.File1->Path(), s.path("start"));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "B.ICO", "c.Ico"}));
+        QVERIFY(s.fakes.messageBox->shown.empty());
+        QVERIFY(Preview::of(main) == before);
+
+        // The drive already chosen raises nothing and changes nothing.
+        main.Drive1->setDrive(QStringLiteral("Otro [DATOS]"));
+        QCOMPARE(folderChanges.count(), 1);
+    }
+
+    void aDriveThatIsNotReadyAsksForADiskOnce()
+    {
+        Session s;
+        s.fakes.volumes->listed.push_back(
+            {.name = QStringLiteral("Disco [CD]"), .root = s.path("other"), .kind = forms::VolumeKind::Optical});
+        s.fakes.volumes->notReady << QStringLiteral("Disco [CD]");
+        Form1 &main = s.start();
+        const QStringList folders = entries(*main.Dir1);
+        main.Drive1->setFocus();
+        QTest::keyClick(main.Drive1, Qt::Key_Down);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(s.fakes.messageBox->shown.front().prompt, QStringLiteral("Favor insertar Disco"));
+        QCOMPARE(s.fakes.messageBox->shown.front().title, QStringLiteral("Orvanto"));
+        // Nothing is put back: the drive list stays on the new drive, the others where they were.
+        QCOMPARE(main.Drive1->Drive(), QStringLiteral("Disco [CD]"));
+        QCOMPARE(main.Dir1->Path(), s.path("start"));
+        QCOMPARE(entries(*main.Dir1), folders);
+        QCOMPARE(main.File1->Path(), s.path("start"));
+        QCOMPARE(main.File1->ListCount(), 3);
+        QVERIFY(!s.app().runtime().isEnding());
+    }
+
+    void aFolderThatHasGoneIsReportedAndTheProgramGoesOn()
+    {
+        Session s;
+        Form1 &main = s.start();
+        main.Dir1->setPath(s.path("start/sub"));
+        QVERIFY(QDir(s.path("start/sub")).removeRecursively());
+        clickRow(*main.Dir1, 0);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        const forms::RuntimeError expected(forms::ErrorNumber::PathNotFound, s.path("start/sub"));
+        QCOMPARE(s.fakes.messageBox->shown.front().prompt, forms::Runtime::errorMessage(expected));
+        QCOMPARE(s.fakes.messageBox->shown.front().title, QStringLiteral("Orvanto"));
+        QVERIFY(!s.app().runtime().isEnding());
+        QVERIFY(s.fakes.programExit->statuses.empty());
+        QCOMPARE(main.File1->Path(), s.path("start"));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "B.ICO", "c.Ico"}));
+        QVERIFY(main.isVisible());
+    }
+};
+
+QTEST_MAIN(NavigationTest)
+#include "NavigationTest.moc"

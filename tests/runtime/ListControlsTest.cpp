@@ -1,0 +1,527 @@
+// SPDX-License-Identifier: MIT
+// The drive, folder and file lists over a folder tree made for each test: what they list,
+// the events they raise, and how they fail.
+#include "BusyCursor.h"
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FakeServices.h"
+#include "FileListBox.h"
+#include "FileNameCodec.h"
+#include "NamePattern.h"
+#include "Runtime.h"
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using forms::FileNameCodec;
+using forms::RuntimeError;
+using testing_support::FakeServices;
+
+namespace {
+
+const QString kLatin1Name = QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".ico"); // "caf\xe9.ico"
+
+// A folder tree on disk, written with POSIX calls so that any byte can be in a name.
+class Tree {
+public:
+    Tree() { QVERIFY(dir_.isValid()); }
+    // QTemporaryDir cannot remove a name that is not UTF-8: the tree goes byte by byte.
+    ~Tree()
+    {
+        const QByteArray root = FileNameCodec::encode(dir_.path());
+        ::chmod(root.constData(), 0755);
+        ::nftw(
+            root.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+    Tree(const Tree &) = delete;
+    Tree &operator=(const Tree &) = delete;
+    QString path(const QString &relative = {}) const
+    {
+        return relative.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + relative;
+    }
+    void file(const QString &relative) const
+    {
+        const int fd = ::open(FileNameCodec::encode(path(relative)).constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    void folder(const QString &relative) const
+    {
+        QVERIFY(::mkdir(FileNameCodec::encode(path(relative)).constData(), 0755) == 0);
+    }
+    void fifo(const QString &relative) const
+    {
+        QVERIFY(::mkfifo(FileNameCodec::encode(path(relative)).constData(), 0644) == 0);
+    }
+    void link(const QString &target, const QString &relative) const
+    {
+        QVERIFY(::symlink(target.toUtf8().constData(), FileNameCodec::encode(path(relative)).constData()) == 0);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A folder with every kind of entry a file or folder list must sort out.
+void populate(const Tree &tree)
+{
+    for (const char *name : {"a.ico", "B.ICO", "c.Ico", "a.txt", "a.icon", "ico", ".h.ico", "\u00edcono de prueba.ico",
+                             "zeta.ico", "icono2.ico", "Icono10.ico"})
+        tree.file(QString::fromUtf8(name));
+    tree.file(kLatin1Name);
+    tree.folder(QStringLiteral("x.ico"));
+    tree.fifo(QStringLiteral("f.ico"));
+    tree.link(QStringLiteral("a.ico"), QStringLiteral("link.ico"));
+    tree.link(QStringLiteral("f.ico"), QStringLiteral("pipe-link.ico"));
+    tree.link(QStringLiteral("missing.ico"), QStringLiteral("dangling.ico"));
+    for (const char *name : {"sub", "Beta", "10", "9", ".hidden", "empty"})
+        tree.folder(QString::fromUtf8(name));
+    tree.link(QStringLiteral("sub"), QStringLiteral("sub-link"));
+    tree.file(QStringLiteral("sub/s1.ico"));
+    tree.file(QStringLiteral("sub/s2.ico"));
+    tree.folder(QStringLiteral("sub/deeper"));
+}
+
+QStringList entries(const forms::FileListBox &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.ListCount(); ++i)
+        names << list.List(i);
+    return names;
+}
+
+QStringList entries(const forms::DirListBox &list)
+{
+    QStringList paths;
+    for (int i = 0; i < list.ListCount(); ++i)
+        paths << list.List(i);
+    return paths;
+}
+
+int thrown(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const RuntimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+void clickRow(QAbstractItemView &view, int row)
+{
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void doubleClickRow(QAbstractItemView &view, int row)
+{
+    // The window overload sends press, release, press, double click and release.
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    const QPoint at = view.viewport()->mapTo(view.window(), rect.center());
+    QTest::mouseDClick(view.window()->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+const forms::ControlDef kFileDef{.name = "File1", .kind = forms::ControlKind::FileListBox, .pattern = "*.ico ; *.ICO"};
+const forms::ControlDef kDirDef{.name = "Dir1", .kind = forms::ControlKind::DirListBox};
+const forms::ControlDef kDriveDef{.name = "Drive1", .kind = forms::ControlKind::DriveListBox};
+
+// A runtime with fakes and a window to hold the lists.
+struct Fixture {
+    FakeServices fakes;
+    forms::Runtime runtime{forms::AppInfo{.Title = QStringLiteral("Orvanto"), .Major = 1, .Minor = 0, .Revision = 8},
+                           fakes.take()};
+    QWidget window;
+    Fixture() { window.resize(300, 300); }
+    void show()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+} // namespace
+
+class ListControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileListShowsTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("lower case") << "a.ico" << true;
+        QTest::newRow("upper case") << "B.ICO" << true;
+        QTest::newRow("mixed case") << "c.Ico" << true;
+        QTest::newRow("accents and blanks") << QStringLiteral("\u00edcono de prueba.ico") << true;
+        QTest::newRow("not valid UTF-8") << kLatin1Name << true;
+        QTest::newRow("a link to an icon file") << "link.ico" << true;
+        QTest::newRow("another ending") << "a.txt" << false;
+        QTest::newRow("a longer ending") << "a.icon" << false;
+        QTest::newRow("the ending alone, no point") << "ico" << false;
+        QTest::newRow("a folder") << "x.ico" << false;
+        QTest::newRow("hidden") << ".h.ico" << false;
+        QTest::newRow("a pipe") << "f.ico" << false;
+        QTest::newRow("a link to a pipe") << "pipe-link.ico" << false;
+        QTest::newRow("a dangling link") << "dangling.ico" << false;
+    }
+
+    void fileListShowsTheFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        forms::FileListBox list(kFileDef, &f.window);
+        list.setPath(tree.path());
+        QCOMPARE(entries(list).contains(name), listed);
+    }
+
+    void fileListIsSortedAsAFileManagerSortsIt()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        forms::FileListBox list(kFileDef, &f.window);
+        list.setPath(tree.path());
+        // Case aside, accents where the language puts them, numbers by value.
+        QStringList shown = entries(list);
+        QVERIFY(shown.removeOne(kLatin1Name)); // where a name that is not text sorts is no matter
+        const QStringList expected = {
+            "a.ico",      "B.ICO",       "c.Ico",    QStringLiteral("\u00edcono de prueba.ico"),
+            "icono2.ico", "Icono10.ico", "link.ico", "zeta.ico"};
+        QCOMPARE(shown, expected);
+        QCOMPARE(list.Path(), tree.path());
+        QCOMPARE(list.Pattern(), QStringLiteral("*.ico ; *.ICO"));
+    }
+
+    void aNameThatIsNotUtf8OpensAsListed()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        forms::FileListBox list(kFileDef, &f.window);
+        list.setPath(tree.path());
+        list.setListIndex(int(entries(list).indexOf(kLatin1Name)));
+        QCOMPARE(list.FileName(), kLatin1Name);
+        const QByteArray full = FileNameCodec::encode(list.Path() + QLatin1Char('/') + list.FileName());
+        QVERIFY(full.endsWith("caf\xe9.ico"));
+        const int fd = ::open(full.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+
+    void refillingSelectsNothingAndRaisesNoClick()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        forms::FileListBox list(kFileDef, &f.window);
+        list.setPath(tree.path());
+        QSignalSpy clicks(&list, &forms::FileListBox::Click);
+        list.setListIndex(1);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(list.FileName(), QStringLiteral("B.ICO"));
+        list.setPath(tree.path(QStringLiteral("sub")));
+        QCOMPARE(entries(list), (QStringList{"s1.ico", "s2.ico"}));
+        QCOMPARE(list.ListIndex(), -1);
+        QCOMPARE(list.FileName(), QString());
+        QCOMPARE(clicks.count(), 1);
+        list.setPath(tree.path(QStringLiteral("empty")));
+        QCOMPARE(list.ListCount(), 0);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void fileListClicksFollowTheMouseAndTheKeys()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        auto *list = new forms::FileListBox(kFileDef, &f.window);
+        list->setGeometry(0, 0, 200, 200);
+        list->setPath(tree.path());
+        f.show();
+        QSignalSpy clicks(list, &forms::FileListBox::Click);
+
+        // Focus alone chooses nothing; the first Down chooses the first entry.
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(list->ListIndex(), -1);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->FileName(), QStringLiteral("a.ico"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->FileName(), QStringLiteral("B.ICO"));
+        QCOMPARE(clicks.count(), 2);
+
+        clickRow(*list, 2);
+        QCOMPARE(list->FileName(), QStringLiteral("c.Ico"));
+        QCOMPARE(clicks.count(), 3);
+        clickRow(*list, 2); // the same entry again: the selection does not change
+        QCOMPARE(clicks.count(), 3);
+    }
+
+    void listsKeepWhatTheyShowWhenAFolderCannotBeRead()
+    {
+        Tree tree;
+        populate(tree);
+        tree.folder(QStringLiteral("locked"));
+        Fixture f;
+        forms::FileListBox files(kFileDef, &f.window);
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        files.setPath(tree.path());
+        dirs.setPath(tree.path());
+        const QStringList shownFiles = entries(files);
+        const QStringList shownDirs = entries(dirs);
+        QSignalSpy changes(&dirs, &forms::DirListBox::Change);
+
+        QStringList refused = {tree.path(QStringLiteral("gone")), tree.path(QStringLiteral("a.ico")), QString()};
+        // Root reads every folder whatever its permissions.
+        if (::geteuid() != 0) {
+            QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
+            refused << tree.path(QStringLiteral("locked"));
+        }
+        for (const QString &folder : refused) {
+            QCOMPARE(thrown([&] { files.setPath(folder); }), forms::ErrorNumber::PathNotFound);
+            QCOMPARE(thrown([&] { dirs.setPath(folder); }), forms::ErrorNumber::PathNotFound);
+        }
+        QCOMPARE(entries(files), shownFiles);
+        QCOMPARE(files.Path(), tree.path());
+        QCOMPARE(entries(dirs), shownDirs);
+        QCOMPARE(dirs.Path(), tree.path());
+        QCOMPARE(changes.count(), 0);
+        ::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0755);
+    }
+
+    void folderListShowsTheChainThenTheSubfolders()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        // The tree's folder is a drive of its own here, so the chain is short.
+        f.fakes.volumes->listed.push_back({.name = QStringLiteral("Prueba"), .root = tree.path()});
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        QSignalSpy changes(&dirs, &forms::DirListBox::Change);
+        dirs.setPath(tree.path(QStringLiteral("sub")));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(entries(dirs), (QStringList{tree.path(), tree.path("sub"), tree.path("sub/deeper")}));
+
+        dirs.setPath(QStringLiteral(".."));
+        QCOMPARE(dirs.Path(), tree.path());
+        // Numbers by value, case aside; links to folders count, hidden folders do not.
+        const QStringList expected = {tree.path(),        tree.path("9"),   tree.path("10"),       tree.path("Beta"),
+                                      tree.path("empty"), tree.path("sub"), tree.path("sub-link"), tree.path("x.ico")};
+        QCOMPARE(entries(dirs), expected);
+        // The open folder is the selected entry; the chain is drawn open and indented.
+        QCOMPARE(dirs.ListIndex(), 0);
+        const QAbstractItemModel &model = *dirs.model();
+        QCOMPARE(model.index(0, 0).data().toString(), tree.path());
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("9"));
+        QVERIFY(model.index(1, 0).data(Qt::UserRole + 1).toInt() > model.index(0, 0).data(Qt::UserRole + 1).toInt());
+
+        // Giving the drive's name opens its root.
+        dirs.setPath(tree.path("sub"));
+        dirs.setPath(QStringLiteral("Prueba"));
+        QCOMPARE(dirs.Path(), tree.path());
+        // The same folder again is no change.
+        const int before = int(changes.count());
+        dirs.setPath(tree.path());
+        QCOMPARE(changes.count(), before);
+    }
+
+    void aDriveThatIsNotReadyFailsWith68()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        f.fakes.volumes->listed.push_back({.name = QStringLiteral("Disco [CD]"), .root = tree.path("sub")});
+        f.fakes.volumes->notReady << QStringLiteral("Disco [CD]");
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        dirs.setPath(tree.path());
+        const QStringList shown = entries(dirs);
+        QCOMPARE(thrown([&] { dirs.setPath(QStringLiteral("Disco [CD]")); }), forms::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(thrown([&] { dirs.setPath(tree.path("sub/deeper")); }), forms::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(entries(dirs), shown);
+        QCOMPARE(dirs.Path(), tree.path());
+    }
+
+    void folderListSelectsOnAClickAndOpensOnADoubleClickOrEnter()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        auto *dirs = new forms::DirListBox(kDirDef, &f.window, f.runtime);
+        dirs->setGeometry(0, 0, 250, 280);
+        dirs->setPath(tree.path());
+        f.show();
+        QSignalSpy clicks(dirs, &forms::DirListBox::Click);
+        QSignalSpy changes(dirs, &forms::DirListBox::Change);
+        const int sub = int(entries(*dirs).indexOf(tree.path("sub")));
+        QVERIFY(sub > 0);
+
+        clickRow(*dirs, sub);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(dirs->ListIndex(), sub);
+        QCOMPARE(dirs->Path(), tree.path());
+        clickRow(*dirs, sub); // a click on the selected entry is a click too
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(changes.count(), 0);
+
+        doubleClickRow(*dirs, sub);
+        QCOMPARE(dirs->Path(), tree.path("sub"));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(dirs->List(dirs->ListIndex()), tree.path("sub"));
+
+        // Keys: Up selects the parent and raises Click; Enter opens it.
+        dirs->setFocus();
+        const int clicksBefore = int(clicks.count());
+        QTest::keyClick(dirs, Qt::Key_Up);
+        QCOMPARE(clicks.count(), clicksBefore + 1);
+        QCOMPARE(dirs->Path(), tree.path("sub"));
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(dirs->Path(), tree.path());
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(f.fakes.messageBox->shown.empty());
+    }
+
+    void openingAFolderThatHasGoneIsReportedAndTheListStays()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        auto *dirs = new forms::DirListBox(kDirDef, &f.window, f.runtime);
+        dirs->setGeometry(0, 0, 250, 280);
+        dirs->setPath(tree.path());
+        f.show();
+        const QStringList shown = entries(*dirs);
+        const int empty = int(shown.indexOf(tree.path("empty")));
+        QVERIFY(::rmdir(FileNameCodec::encode(tree.path("empty")).constData()) == 0);
+        dirs->setListIndex(empty);
+        dirs->setFocus();
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(f.fakes.messageBox->shown.size(), std::size_t(1));
+        const auto &message = f.fakes.messageBox->shown.front();
+        QCOMPARE(message.title, QStringLiteral("Orvanto"));
+        QCOMPARE(message.prompt,
+                 forms::Runtime::errorMessage(RuntimeError(forms::ErrorNumber::PathNotFound, tree.path("empty"))));
+        QCOMPARE(dirs->Path(), tree.path());
+        QCOMPARE(entries(*dirs), shown);
+        QVERIFY(f.fakes.programExit->statuses.empty());
+    }
+
+    void driveListRaisesChangeOnlyForAnotherDrive()
+    {
+        Fixture f;
+        f.fakes.volumes->listed.push_back({.name = QStringLiteral("/media/ana/USB [FOTOS]"),
+                                           .root = QStringLiteral("/media/ana/USB"),
+                                           .kind = forms::VolumeKind::Removable});
+        auto *drives = new forms::DriveListBox(kDriveDef, &f.window, f.runtime);
+        QCOMPARE(drives->ListCount(), 2);
+        QCOMPARE(drives->List(1), QStringLiteral("/media/ana/USB [FOTOS]"));
+        QCOMPARE(drives->Drive(), QStringLiteral("/")); // the drive of the current folder
+        QSignalSpy changes(drives, &forms::DriveListBox::Change);
+        drives->setDrive(QStringLiteral("/"));
+        QCOMPARE(changes.count(), 0);
+        drives->setDrive(QStringLiteral("/media/ana/USB [FOTOS]"));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(drives->Drive(), QStringLiteral("/media/ana/USB [FOTOS]"));
+        drives->setDrive(QStringLiteral("/media/ana/USB/Fotos/2024")); // the drive holding a folder
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(thrown([&] { drives->setDrive(QString()); }), forms::ErrorNumber::DeviceUnavailable);
+
+        // The stick taken out while chosen stays listed; a new disk shows up, nothing is raised.
+        f.fakes.volumes->listed = {{.name = QStringLiteral("/"), .root = QStringLiteral("/")},
+                                   {.name = QStringLiteral("/mnt/red"),
+                                    .root = QStringLiteral("/mnt/red"),
+                                    .kind = forms::VolumeKind::Network}};
+        drives->refresh();
+        QCOMPARE(drives->ListCount(), 3);
+        QCOMPARE(drives->Drive(), QStringLiteral("/media/ana/USB [FOTOS]"));
+        QCOMPARE(changes.count(), 1);
+
+        // A user's pick with the keys.
+        f.show();
+        drives->setFocus();
+        QTest::keyClick(drives, Qt::Key_Up);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(drives->Drive(), QStringLiteral("/mnt/red"));
+    }
+
+    void aFolderNamedInAnyBytesOpens()
+    {
+        Tree tree;
+        const QString folder = QStringLiteral("a") + QChar(0xDCF1) + QStringLiteral("o \u00e9"); // "a\xf1o \xc3\xa9"
+        tree.folder(folder);
+        tree.file(folder + QStringLiteral("/dentro.ico"));
+        Fixture f;
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        forms::FileListBox files(kFileDef, &f.window);
+        dirs.setPath(tree.path());
+        const int row = int(entries(dirs).indexOf(tree.path(folder)));
+        QVERIFY(row > 0);
+        QCOMPARE(dirs.model()->index(row, 0).data().toString(), folder);
+        dirs.setPath(dirs.List(row));
+        QCOMPARE(dirs.Path(), tree.path(folder));
+        files.setPath(dirs.Path());
+        QCOMPARE(entries(files), QStringList{"dentro.ico"});
+    }
+
+    void aLongFillShowsTheBusyCursorUntilItEnds()
+    {
+        QVERIFY(!QGuiApplication::overrideCursor());
+        {
+            const forms::BusyCursor busy;
+            forms::BusyCursor::tick(); // a quick fill shows nothing
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QTest::qSleep(80);
+            forms::BusyCursor::tick();
+            QVERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
+        forms::BusyCursor::tick(); // no fill under way
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void patternMatchesEveryCaseOfTheEnding_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        const QString icons = QStringLiteral("*.ico ; *.ICO");
+        QTest::newRow("lower") << icons << "a.ico" << true;
+        QTest::newRow("mixed") << icons << "a.iCo" << true;
+        QTest::newRow("blank in the name") << icons << "mi icono.ICO" << true;
+        QTest::newRow("longer ending") << icons << "a.icon" << false;
+        QTest::newRow("inner ending") << icons << "a.ico.txt" << false;
+        QTest::newRow("no point") << icons << "aico" << false;
+        QTest::newRow("question mark") << "?.ico"
+                                       << "a.ICO" << true;
+        QTest::newRow("question mark, two letters") << "?.ico"
+                                                    << "ab.ico" << false;
+        QTest::newRow("no pattern") << ""
+                                    << "anything" << true;
+        QTest::newRow("only blanks and separators") << " ; "
+                                                    << "anything" << true;
+    }
+
+    void patternMatchesEveryCaseOfTheEnding()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        const forms::NamePattern p(pattern);
+        QCOMPARE(p.matches(name), matches);
+        const QByteArray bytes = FileNameCodec::encode(name);
+        QCOMPARE(p.matches(bytes.constData(), bytes.size()), matches);
+    }
+};
+
+QTEST_MAIN(ListControlsTest)
+#include "ListControlsTest.moc"
