@@ -39,6 +39,13 @@ QString FileListBox::Path() const
     return QDir::toNativeSeparators(path_);
 }
 
+void FileListBox::setPattern(const QString &pattern)
+{
+    pattern_ = pattern;
+    matcher_ = NamePattern(pattern_);
+    setPath(path_);
+}
+
 void FileListBox::setPath(const QString &path)
 {
     if (path.trimmed().isEmpty())

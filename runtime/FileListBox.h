@@ -23,6 +23,8 @@ public:
     // raises no Click. Throws RuntimeError (76, 68) and keeps the list as it was.
     void setPath(const QString &path);
     QString Pattern() const { return pattern_; }
+    // Sets the pattern and refills the list from its folder, as setPath does.
+    void setPattern(const QString &pattern);
     // The selected entry's name, without folder; empty when none is selected.
     QString FileName() const;
     int ListCount() const;

@@ -137,7 +137,7 @@ private slots:
         Session s;
         Form1 &main = s.start();
         main.Label2->setCaption(QStringLiteral("3 \u00ecconos.")); // as left by a chosen icon
-        const Preview before = Preview::of(main);
+        Preview before = Preview::of(main);
 
         // One click on a subfolder selects it: the file list shows the folder that is open.
         main.File1->setPath(s.path("other"));
@@ -149,6 +149,7 @@ private slots:
 
         // Opened, the file list stays until the next click; then it shows the subfolder.
         main.File1->setListIndex(0);
+        before = Preview::of(main); // choosing a file is the preview's business; navigation keeps it
         doubleClickRow(*main.Dir1, sub);
         QCOMPARE(main.Dir1->Path(), s.path("start/sub"));
         clickRow(*main.Dir1, 0);
@@ -169,7 +170,7 @@ private slots:
         Session s;
         s.fakes.volumes->listed.push_back({.name = QStringLiteral("Otro [DATOS]"), .root = s.path("other")});
         Form1 &main = s.start();
-        const Preview before = Preview::of(main);
+        Preview before = Preview::of(main);
         QSignalSpy folderChanges(main.Dir1, &forms::DirListBox::Change);
         main.Drive1->setFocus();
         QTest::keyClick(main.Drive1, Qt::Key_Down); // the user picks the next drive

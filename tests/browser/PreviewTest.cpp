@@ -106,14 +106,11 @@ void choose(FileListBox &list, const QString &name)
     list.setListIndex(row);
 }
 
-// Puts an entry into the list that its folder and pattern would never give it.
+// Widens the list's pattern so that it holds an entry the window's own pattern never gives it.
 void addEntry(FileListBox &list, const QString &name)
 {
-    QAbstractItemModel *model = list.model();
-    const int row = model->rowCount();
-    QVERIFY(model->insertRow(row));
-    QVERIFY(model->setData(model->index(row, 0), name));
-    QCOMPARE(list.List(row), name);
+    list.setPattern(list.Pattern() + QStringLiteral(" ; ") + name);
+    QVERIFY2(rowOf(list, name) >= 0, qPrintable(name));
 }
 
 } // namespace
