@@ -7,6 +7,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -41,6 +42,7 @@ bool listable(const char *folder)
 StartupEnvironment::StartupEnvironment(int argc, char **argv)
 {
     ensureListableWorkingFolder();
+    keepToolkitFromWriting();
     checkDisplay(argc, argv);
 }
 
@@ -58,6 +60,34 @@ void StartupEnvironment::ensureListableWorkingFolder()
         return;
     if (chdir("/") != 0)
         return; // nowhere better to go; the lists report what they cannot read
+#endif
+}
+
+void StartupEnvironment::keepToolkitFromWriting()
+{
+#if defined(Q_OS_LINUX)
+    // Outside a desktop session (su, ssh, a bare X server) the toolkit would write on its own:
+    // Qt creates /tmp/runtime-$USER when XDG_RUNTIME_DIR is not set (and falls back to it
+    // when the variable names a folder it cannot use), and the D-Bus library starts a
+    // message bus of its own (dbus-launch, which writes under the home folder) when no
+    // session bus is named. The first is avoided where the system made the user a runtime
+    // folder; the second always.
+    const uid_t user = geteuid();
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // The session's own folder, where the system made one for the user.
+        const QByteArray session = "/run/user/" + QByteArray::number(user);
+        struct stat info {};
+        if (::stat(session.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
+            (info.st_mode & 0777) == 0700)
+            qputenv("XDG_RUNTIME_DIR", session);
+    }
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        // D-Bus looks for the session's bus in the runtime folder before it launches one.
+        const QByteArray bus = qgetenv("XDG_RUNTIME_DIR") + "/bus";
+        struct stat info {};
+        if (::stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
 #endif
 }
 

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Picks the windowing platform, makes sure the program starts in a folder it can list,
-// and tells, in one line, why the program cannot start.
+// keeps the toolkit from writing on its own, and tells, in one line, why the program
+// cannot start.
 class StartupEnvironment {
 public:
     StartupEnvironment(int argc, char **argv);
@@ -15,6 +16,7 @@ public:
 
 private:
     static void ensureListableWorkingFolder();
+    static void keepToolkitFromWriting();
     void checkDisplay(int argc, char **argv);
 
     QString problem_;

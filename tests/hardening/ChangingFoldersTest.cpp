@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// The file system changes under a running program: the open folder is removed, it becomes
+// unreadable, the removable volume it is on is unmounted. The program goes on: a file that is
+// gone is silently not shown, a folder that can no longer be listed is reported with the
+// runtime's message, a drive that is gone asks for a disk, and the lists stay usable.
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FileListBox.h"
+#include "Form1.h"
+#include "HeldToPermissions.h"
+#include "PreviewIcons.h"
+#include "ProgramSession.h"
+
+#include <QtTest>
+
+#include <dirent.h>
+
+using namespace forms;
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY2(PreviewIcons::write(path, bytes), qPrintable(path));
+}
+
+QStringList entries(const FileListBox &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.ListCount(); ++i)
+        names << list.List(i);
+    return names;
+}
+
+int rowOf(const DirListBox &list, const QString &path)
+{
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.List(i) == path)
+            return i;
+    }
+    return -1;
+}
+
+// One click on the entry, as a user selects it: one Click of the folder list.
+void clickEntry(DirListBox &list, const QString &path)
+{
+    const int row = rowOf(list, path);
+    QVERIFY2(row >= 0, qPrintable(path));
+    const QModelIndex index = list.model()->index(row, 0);
+    list.scrollTo(index);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+    QCOMPARE(list.ListIndex(), row);
+}
+
+// Selected with a click, opened with Enter.
+void open(DirListBox &list, const QString &path)
+{
+    clickEntry(list, path);
+    QTest::keyClick(&list, Qt::Key_Return);
+}
+
+QString runtimeMessage(int number, const QString &path)
+{
+    return Runtime::errorMessage(RuntimeError(number, path));
+}
+
+} // namespace
+
+class ChangingFoldersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theOpenFolderIsRemoved()
+    {
+        ProgramSession s;
+        QVERIFY(QDir(s.path({})).mkpath(QStringLiteral("fotos")));
+        write(s.path(QStringLiteral("fotos/a.ico")), PreviewIcons::ico({{32, Qt::red}}));
+        write(s.path(QStringLiteral("fotos/b.ico")), PreviewIcons::ico({{32, Qt::blue}}));
+        write(s.path(QStringLiteral("c.ico")), PreviewIcons::ico({{32, Qt::green}}));
+        Form1 &main = s.start();
+        open(*main.Dir1, s.path(QStringLiteral("fotos")));
+        clickEntry(*main.Dir1, s.path(QStringLiteral("fotos"))); // the file list follows
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+        s.down();
+        const PreviewState shown = s.preview();
+        QVERIFY(shown.image1);
+
+        QVERIFY(QDir(s.path(QStringLiteral("fotos"))).removeRecursively());
+
+        // A file of the folder that is gone: not shown, not reported.
+        s.down();
+        QCOMPARE(main.File1->FileName(), QStringLiteral("b.ico"));
+        QCOMPARE(s.preview().title, titleFor(QStringLiteral("b.ico")));
+        QCOMPARE(s.preview().count, countFor(2));
+        QVERIFY(s.preview().samePictures(shown));
+        QVERIFY(s.fakes.messageBox->shown.empty());
+
+        // A click in the folder list: the folder cannot be listed; said once, the file list as it was.
+        clickEntry(*main.Dir1, s.path(QStringLiteral("fotos")));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, s.path(QStringLiteral("fotos"))));
+        QCOMPARE(s.fakes.messageBox->shown.back().title, QStringLiteral("Orvanto"));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+
+        // The folder above is still there: opened, and the file list follows it. The click that
+        // selects it is still a click while the removed folder is open, and says so again.
+        open(*main.Dir1, s.path({}));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
+        QCOMPARE(main.Dir1->Path(), s.path({}));
+        QCOMPARE(rowOf(*main.Dir1, s.path(QStringLiteral("fotos"))), -1);
+        clickEntry(*main.Dir1, s.path({}));
+        QCOMPARE(entries(*main.File1), QStringList{"c.ico"});
+        s.down();
+        QVERIFY(s.preview().image1 != shown.image1);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
+        QVERIFY(!s.runtime().isEnding());
+    }
+
+    void theOpenFolderBecomesUnreadable()
+    {
+        ProgramSession s;
+        QVERIFY(QDir(s.path({})).mkpath(QStringLiteral("privado/dentro")));
+        write(s.path(QStringLiteral("privado/a.ico")), PreviewIcons::ico({{32, Qt::red}}));
+        write(s.path(QStringLiteral("privado/b.ico")), PreviewIcons::ico({{32, Qt::blue}}));
+        Form1 &main = s.start();
+        const QString folder = s.path(QStringLiteral("privado"));
+        open(*main.Dir1, folder);
+        clickEntry(*main.Dir1, folder);
+        s.down();
+        const PreviewState shown = s.preview();
+
+        const HeldToPermissions held;
+        QVERIFY(QFile::setPermissions(folder, {}));
+        if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+            ::closedir(dir);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("this process reads folders whatever their permissions");
+        }
+
+        s.down(); // b.ico: behind a folder nobody may enter now
+        QCOMPARE(s.preview().title, titleFor(QStringLiteral("b.ico")));
+        QVERIFY(s.preview().samePictures(shown));
+        QVERIFY(s.fakes.messageBox->shown.empty());
+
+        clickEntry(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, folder));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+
+        // Opening a folder inside it is refused the same way, and the list stays.
+        open(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
+        QCOMPARE(main.Dir1->Path(), folder);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(3)); // the click on the way, and the opening
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, s.path(QStringLiteral("privado/dentro"))));
+
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        clickEntry(*main.Dir1, folder);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(3));
+        QVERIFY(!s.runtime().isEnding());
+    }
+
+    void theVolumeIsUnmountedWhileShown()
+    {
+        ProgramSession s;
+        const QString usb = s.path(QStringLiteral("media/USB"));
+        QVERIFY(QDir(usb).mkpath(QStringLiteral("fotos")));
+        QVERIFY(QDir(s.path({})).mkpath(QStringLiteral("inicio")));
+        write(usb + QStringLiteral("/fotos/a.ico"), PreviewIcons::ico({{32, Qt::red}}));
+        write(usb + QStringLiteral("/fotos/b.ico"), PreviewIcons::ico({{32, Qt::blue}}));
+        const QString drive = QStringLiteral("USB [FOTOS]");
+        s.fakes.volumes->listed.push_back({.name = drive, .root = usb, .kind = VolumeKind::Removable});
+        QVERIFY(QDir::setCurrent(s.path(QStringLiteral("inicio"))));
+        Form1 &main = s.start();
+
+        main.Drive1->setFocus();
+        QTest::keyClick(main.Drive1, Qt::Key_Down);
+        QCOMPARE(main.Drive1->Drive(), drive);
+        QCOMPARE(main.Dir1->Path(), usb);
+        open(*main.Dir1, usb + QStringLiteral("/fotos"));
+        clickEntry(*main.Dir1, usb + QStringLiteral("/fotos"));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+        s.down();
+        const PreviewState shown = s.preview();
+        QVERIFY(shown.image1);
+        QVERIFY(s.fakes.messageBox->shown.empty());
+
+        // Unmounted: the drive is gone from the system's list and its mount point with it.
+        s.fakes.volumes->listed.pop_back();
+        s.fakes.volumes->notReady << drive;
+        QVERIFY(QDir(s.path(QStringLiteral("media"))).removeRecursively());
+
+        s.down();
+        QCOMPARE(s.preview().title, titleFor(QStringLiteral("b.ico")));
+        QVERIFY(s.preview().samePictures(shown));
+        QVERIFY(s.fakes.messageBox->shown.empty());
+
+        clickEntry(*main.Dir1, usb);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, usb + QStringLiteral("/fotos")));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+
+        // Back to the root file system, then the drive that is gone: it asks for a disk once,
+        // and the folder list stays where it was.
+        main.Drive1->setFocus();
+        QTest::keyClick(main.Drive1, Qt::Key_Up);
+        QCOMPARE(main.Drive1->Drive(), QStringLiteral("/"));
+        QCOMPARE(main.Dir1->Path(), QStringLiteral("/"));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QTest::keyClick(main.Drive1, Qt::Key_Down);
+        QCOMPARE(main.Drive1->Drive(), drive);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, QStringLiteral("Favor insertar Disco"));
+        QCOMPARE(main.Dir1->Path(), QStringLiteral("/"));
+        QVERIFY(!s.runtime().isEnding());
+    }
+};
+
+QTEST_MAIN(ChangingFoldersTest)
+#include "ChangingFoldersTest.moc"

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// The program started with fakes in a folder made for the test, driven as a user drives it,
+// and what its preview shows at a given moment.
+#pragma once
+
+#include "Application.h"
+#include "FakeServices.h"
+#include "Picture.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Form1;
+class Form2;
+
+// What one accepted selection writes; a file that cannot be read leaves the pictures alone.
+struct PreviewState {
+    forms::PicturePtr image1, image2, image3, testPicture, icon;
+    QString title, count;
+
+    static PreviewState of(Form1 &main, Form2 &test);
+    // Every picture target holds the same pictures as `other` (the very same objects).
+    bool samePictures(const PreviewState &other) const;
+};
+
+class ProgramSession {
+public:
+    ProgramSession();
+    ~ProgramSession();
+    ProgramSession(const ProgramSession &) = delete;
+    ProgramSession &operator=(const ProgramSession &) = delete;
+
+    // A path inside the test's own folder.
+    QString path(const QString &relative) const;
+    // Starts the program in that folder with the fakes as set up by then; the main window
+    // is shown and active.
+    Form1 &start();
+    Form2 &testWindow();
+    forms::Runtime &runtime() { return app_->runtime(); }
+    PreviewState preview();
+    // The next entry of the file list, by the Down key, with the list focused.
+    void down();
+
+    testing_support::FakeServices fakes;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+    std::unique_ptr<Application> app_;
+    Form1 *main_ = nullptr;
+};
+
+QString titleFor(const QString &name);
+QString countFor(int entries);
