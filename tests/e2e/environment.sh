@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Bad surroundings give a clear result: without a display the program says why in one
 # line and exits non-zero at once; with a locale that is not UTF-8 the Spanish title
-# still reads right; when the display goes away the program ends at once, non-zero.
+# still reads right, and so with a locale that is not Spanish or that the system lacks;
+# started in a folder that was removed, it starts all the same; when the display goes
+# away the program ends at once, non-zero.
 source "$(dirname "$0")/lib.sh"
 
 check_refused() {
@@ -17,8 +19,9 @@ check_refused "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 check_refused "a display nobody serves" -u QT_QPA_PLATFORM DISPLAY=:31999
 
 start_x
-for locale in C POSIX; do
-    LC_ALL=$locale LANG=$locale start_app
+for locale in C POSIX C.UTF-8 en_US.UTF-8 es_ES.ISO-8859-1 de_DE@euro; do
+    # bash itself warns about a locale the system lacks; the program is what is tested.
+    { LC_ALL=$locale LANG=$locale start_app; } 2>/dev/null
     win=$(find_window "$APP_PID" '^Orvanto') || true
     [[ -n "$win" ]] || fail "no window with LC_ALL=$locale"
     title=$(window_title "$win")
@@ -27,6 +30,17 @@ for locale in C POSIX; do
     wait_exit "$APP_PID" 2
     [[ "$EXIT_STATUS" == 0 ]] || fail "exit with LC_ALL=$locale: $EXIT_STATUS"
 done
+# Started in a folder that no longer exists.
+mkdir "$E2E_TMP/gone"
+(cd "$E2E_TMP/gone" && rmdir "$E2E_TMP/gone" && exec "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+APP_PID=$!
+E2E_PIDS+=("$APP_PID")
+win=$(find_window "$APP_PID" '^Orvanto') || true
+[[ -n "$win" ]] || fail "no window when started in a removed folder"
+[[ "$(window_title "$win")" == "Orvanto   Versión 1.0.8" ]] || fail "title when started in a removed folder"
+wmctrl -i -c "$win"
+wait_exit "$APP_PID" 2
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit when started in a removed folder: $EXIT_STATUS"
 # The display goes away under a running program: it must end, not hang or spin.
 start_app
 win=$(find_window "$APP_PID" '^Orvanto') || true

@@ -1,0 +1,117 @@
+# SPDX-License-Identifier: MIT
+# The program writes nothing. Started outside a desktop session's message bus, with its home
+# and every XDG folder empty (the runtime folder private, as a session has it), a user goes
+# through every window: two icons chosen in the file list, the test window and its colour
+# dialog (confirmed once, cancelled once), the About dialog. Under strace, nothing may be
+# created, written, renamed or removed anywhere, no file opened for writing and no program
+# started; afterwards the folders are as empty as before and the icons untouched.
+source "$(dirname "$0")/lib.sh"
+start_x
+
+icons="$E2E_TMP/iconos"
+mkdir -p "$icons"
+for pair in azul:'#2850dc' verde:'#28a028'; do
+    convert -size 32x32 xc:none -fill "${pair#*:}" -draw 'rectangle 4,4 27,27' "PNG32:$E2E_TMP/part.png"
+    convert "$E2E_TMP/part.png" "$icons/${pair%%:*}.ico"
+done
+before=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
+
+root="$E2E_TMP/usuario"
+mkdir -p "$root"/{home,config,cache,data,state,runtime}
+chmod 0700 "$root/runtime"
+trace="$E2E_TMP/strace.log"
+E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
+# LeakSanitizer stops the program's threads with ptrace, which strace already holds: under
+# strace it cannot run, so leaks are left to the other tests of the sanitizer build.
+(cd "$icons" && exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
+    HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" \
+    XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -o "$trace" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+APP_PID=$!
+E2E_PIDS+=("$APP_PID")
+
+# strace's child is the program: find its window by title alone.
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
+[[ -n "$main" ]] || fail "main window not found"
+xdotool keyup alt ctrl shift super
+click_in() {
+    local win=$1 x=$2 y=$3 ox oy
+    read -r ox oy <<<"$(client_origin "$win")"
+    xdotool mousemove $((ox + x)) $((oy + y)) click 1
+}
+wait_title() {
+    local i
+    for i in $(seq 100); do [[ "$(window_title "$main")" == "$1" ]] && return 0; sleep 0.05; done
+    fail "title is '$(window_title "$main")', not '$1'"
+}
+wait_gone() {
+    local i
+    for i in $(seq 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.05; done
+    fail "'$1' still shown"
+}
+find_shown() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+
+# The file list (208, 112 px): a click on the first icon, then Down to the second.
+click_in "$main" 240 120
+wait_title "Orvanto - Versión 1.0.8 azul.ico"
+xdotool key Down
+wait_title "Orvanto - Versión 1.0.8 verde.ico"
+
+# The test window from the normal preview, its colour dialog confirmed, then cancelled.
+click_in "$main" 40 64
+test_win=$(find_shown '^Prueba$') || true
+[[ -n "$test_win" ]] || fail "Prueba did not appear"
+sleep 0.3
+click_in "$test_win" 10 10
+[[ -n "$(find_shown '^Selecciona color$')" ]] || fail "the colour dialog did not open"
+xdotool key alt+h ctrl+a type '#ff8000'
+xdotool key Return
+wait_gone '^Selecciona color$'
+click_in "$test_win" 10 10
+[[ -n "$(find_shown '^Selecciona color$')" ]] || fail "the colour dialog did not open again"
+xdotool key Escape
+wait_gone '^Selecciona color$'
+wmctrl -i -c "$test_win"
+wait_gone '^Prueba$'
+
+# "Acerca de.." (152, 196): the About dialog, hidden with Esc, then shown again and closed.
+click_in "$main" 152 196
+about=$(find_shown '^Acerca de Orvanto$') || true
+[[ -n "$about" ]] || fail "no About dialog"
+xdotool key Escape
+wait_gone '^Acerca de Orvanto$'
+click_in "$main" 152 196
+about=$(find_shown '^Acerca de Orvanto$') || true
+[[ -n "$about" ]] || fail "no About dialog the second time"
+wmctrl -i -c "$about"
+wait_gone '^Acerca de Orvanto$'
+
+wmctrl -i -c "$main"
+wait_exit "$APP_PID" 10
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+
+# What the trace may hold, each for a reason:
+# - /dev/null opened read-write: Qt's process code keeps it as a stand-in descriptor;
+#   nothing is written to it that lands anywhere.
+# - A mkdir of the runtime folder that fails with EEXIST: Qt checks that the folder is
+#   there by trying to create it.
+# The X connection is a socket connect, not a file, so it needs no allowance.
+offences=$(awk '
+    / = -1 / && !/^[0-9]+ execve/ { next }          # failed calls changed nothing (but a failed start is a start)
+    /^[0-9]+ execve\(/ { if (++starts > 1) print; next }   # the program itself, once
+    /^[0-9]+ (open|openat|openat2|creat)\(/ {
+        if ($0 !~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND/ && $0 !~ /^[0-9]+ creat\(/) next
+        if ($0 ~ /"\/dev\/null"/) next
+        print; next
+    }
+    /^[0-9]+ (mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|futimesat|setxattr|lsetxattr|removexattr|lremovexattr|bind|memfd_create)\(/ { print }
+' "$trace")
+[[ -z "$offences" ]] || fail "the program wrote or started something:
+$offences"
+grep -q 'execve(' "$trace" || fail "the trace is empty: $(head -n 3 "$trace")"
+left=$(find "$root" -mindepth 2)
+[[ -z "$left" ]] || fail "left behind: $left"
+after=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
+[[ "$before" == "$after" ]] || fail "the icon folder changed"
+echo PASS
