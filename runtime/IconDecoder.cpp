@@ -415,7 +415,7 @@ std::optional<Picture::Entry> decodePng(const ByteReader &in, std::int64_t &pixe
                static_cast<std::uint32_t>(p[2]) << 8 | p[3];
     };
     const std::uint32_t width = bigEndian(ihdr), height = bigEndian(ihdr + 4);
-    if (width < 1 || height < 1 || width > IconDecoder::kMaxSide || height > IconDecoder::kMaxSide)
+    if (width < 1 || height < 1 || width > IconDecoder::kMaxPngSide || height > IconDecoder::kMaxPngSide)
         return std::nullopt;
     const std::int64_t pixels = std::int64_t{width} * height;
     if (pixels > pixelBudget)

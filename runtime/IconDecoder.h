@@ -20,13 +20,14 @@ public:
         std::vector<Picture::Entry> images; // empty when no entry is sound
     };
 
-    // No image wider or taller than this is allocated. Windows draws icons up to 256 px;
-    // larger PNG entries come from icons made for other systems, and 1024 px keeps one
-    // image under 4 MiB.
-    static constexpr int kMaxSide = 1024;
+    // No image wider or taller than these is allocated. A bitmap entry may be as large as
+    // the directory can name (256 px). PNG entries up to 1024 px come from icons made for
+    // other systems; that keeps one image under 4 MiB.
+    static constexpr int kMaxSide = 256;
+    static constexpr int kMaxPngSide = 1024;
     // Entries may share their bytes, so the file's size does not bound the pixels it can
-    // ask for: all the images of one file together stay under this many pixels.
-    static constexpr std::int64_t kMaxTotalPixels = std::int64_t{8} * 1024 * 1024;
+    // ask for: all the images of one file together stay under this many pixels (16 MiB).
+    static constexpr std::int64_t kMaxTotalPixels = std::int64_t{4} * 1024 * 1024;
 
     // Whether the bytes begin like an icon or cursor file (and not like another format).
     static bool recognises(std::span<const std::uint8_t> bytes) noexcept;

@@ -5,6 +5,8 @@
 #include "IconFileWriter.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QImageReader>
 #include <QtTest>
 
@@ -43,8 +45,17 @@ Bitmap sized(int width, int height, int bpp, std::uint32_t headerSize = 40)
     return b;
 }
 
+// Every file a test decodes passes here. With ORVANTO_FUZZ_SEEDS set to a folder, each is
+// also written there, named by its hash: that is how the fuzz target's seed corpus is made.
 IconDecoder::Result decode(const QByteArray &file)
 {
+    const QString seeds = qEnvironmentVariable("ORVANTO_FUZZ_SEEDS");
+    if (!seeds.isEmpty()) {
+        QFile out(seeds + QLatin1Char('/') +
+                  QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex()));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(file);
+    }
     return IconDecoder::decode(bytesOf(file));
 }
 
@@ -332,6 +343,8 @@ private slots:
         QTest::newRow("PNG claiming 65535 x 65535") << entry;
         entry.data = png.left(40);
         QTest::newRow("PNG cut short") << entry;
+        entry.data = IconFileWriter::png(QImage(IconDecoder::kMaxPngSide + 1, 1, QImage::Format_ARGB32));
+        QTest::newRow("PNG wider than the limit") << entry;
     }
 
     void brokenEntriesAreLeftOut()
@@ -417,9 +430,12 @@ private slots:
         b.palette = {kColours[0]};
         b.rle = QByteArray::fromHex("0001");
         IconFileWriter::Entry shared = IconFileWriter::entryFor(b);
-        shared.offset = 6 + 16 * 64;
-        std::vector<IconFileWriter::Entry> entries(64, shared);
-        const IconDecoder::Result result = decode(IconFileWriter::icon(entries));
+        constexpr int kEntries = 80;
+        shared.offset = 6 + 16 * kEntries;
+        std::vector<IconFileWriter::Entry> entries(kEntries, shared);
+        // Not through decode(): as a fuzz seed, each of its mutants would decode 4 M pixels.
+        const QByteArray file = IconFileWriter::icon(entries);
+        const IconDecoder::Result result = IconDecoder::decode(bytesOf(file));
         const std::int64_t perImage = std::int64_t{IconDecoder::kMaxSide} * IconDecoder::kMaxSide;
         QCOMPARE(static_cast<std::int64_t>(result.images.size()), IconDecoder::kMaxTotalPixels / perImage);
     }
