@@ -29,7 +29,9 @@ std::span<const std::uint8_t> bytesOf(const QByteArray &data)
 QRgb pixelAt(int x, int y, int side)
 {
     const int dx = x - side / 2, dy = y - side / 2;
-    const int alpha = dx * dx + dy * dy < side * side / 5 ? 255 : (x * 7 + y * 3) % 256;
+    // Opaque inside a disc, a soft rim, transparent outside: as drawn icons are.
+    const int d2 = dx * dx + dy * dy, r2 = side * side / 5;
+    const int alpha = d2 < r2 ? 255 : d2 < r2 + side * 2 ? 128 : 0;
     return qRgba(x * 255 / side, y * 255 / side, (x ^ y) & 0xFF, alpha);
 }
 
@@ -47,7 +49,9 @@ IconFileWriter::Entry bitmapEntry(int side, int bpp)
             b.pixels.push_back(bpp <= 8    ? static_cast<std::uint32_t>((x + y * 3) % (1 << bpp))
                                : bpp == 24 ? (c & 0xFFFFFF)
                                            : c);
-            b.transparent.push_back((x + y) % 5 == 0);
+            // Transparent outside a disc and in a few speckles, as drawn icons are.
+            const int dx = x - side / 2, dy = y - side / 2;
+            b.transparent.push_back(dx * dx + dy * dy > side * side / 4 || (x * y) % 97 == 1);
         }
     return IconFileWriter::entryFor(b);
 }

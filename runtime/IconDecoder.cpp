@@ -12,6 +12,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace forms {
 
 namespace {
@@ -71,9 +75,9 @@ struct Bitmap {
     std::uint32_t compression = kRgb;
     std::size_t pixelOffset = 0;
     std::size_t stride = 0;
-    std::size_t imageSize = 0; // biSizeImage: where the mask begins after RLE data
-    std::array<QRgb, 256> palette{};
-    std::uint32_t masks[4] = {}; // red, green, blue, alpha
+    std::size_t imageSize = 0;     // biSizeImage: where the mask begins after RLE data
+    std::array<QRgb, 256> palette; // filled only for palette images
+    std::uint32_t masks[4] = {};   // red, green, blue, alpha
 };
 
 std::size_t rowBytes(std::int64_t width, int bpp)
@@ -81,21 +85,20 @@ std::size_t rowBytes(std::int64_t width, int bpp)
     return static_cast<std::size_t>((width * bpp + 31) / 32 * 4);
 }
 
-// Reads the bitmap header and palette; nothing is allocated here, so a header asking for
+// Reads the bitmap header and palette into `b`; nothing is allocated here, so a header asking for
 // an absurd size costs nothing.
-std::optional<Bitmap> readHeader(const ByteReader &in)
+bool readHeader(const ByteReader &in, Bitmap &b)
 {
     const auto headerSize = in.u32(0);
     if (!headerSize)
-        return std::nullopt;
-    Bitmap b;
+        return false;
     std::int64_t width = 0, doubledHeight = 0;
     std::uint32_t colorsUsed = 0;
     std::size_t paletteEntry = 4, masksInline = 0;
     if (*headerSize == kCoreHeader) {
         const auto w = in.u16(4), h = in.u16(6), bpp = in.u16(10);
         if (!w || !h || !bpp)
-            return std::nullopt;
+            return false;
         width = *w;
         doubledHeight = *h;
         b.bpp = *bpp;
@@ -106,7 +109,7 @@ std::optional<Bitmap> readHeader(const ByteReader &in)
         const auto bpp = in.u16(14);
         const auto compression = in.u32(16), sizeImage = in.u32(20), used = in.u32(32);
         if (!w || !h || !bpp || !compression || !sizeImage || !used)
-            return std::nullopt;
+            return false;
         width = *w;
         doubledHeight = *h;
         b.bpp = *bpp;
@@ -123,19 +126,19 @@ std::optional<Bitmap> readHeader(const ByteReader &in)
             for (std::size_t i = 0; i < held; ++i) {
                 const auto m = in.u32(kInfoHeader + i * 4);
                 if (!m)
-                    return std::nullopt;
+                    return false;
                 b.masks[i] = *m;
             }
         }
     } else {
-        return std::nullopt;
+        return false;
     }
 
     // The height counts the colour rows and the mask rows; a top-down icon does not exist.
     b.width = static_cast<int>(std::clamp<std::int64_t>(width, 0, IconDecoder::kMaxSide + 1));
     b.height = static_cast<int>(std::clamp<std::int64_t>(doubledHeight / 2, 0, IconDecoder::kMaxSide + 1));
     if (b.width < 1 || b.height < 1 || b.width > IconDecoder::kMaxSide || b.height > IconDecoder::kMaxSide)
-        return std::nullopt;
+        return false;
 
     switch (b.bpp) {
     case 1:
@@ -147,21 +150,21 @@ std::optional<Bitmap> readHeader(const ByteReader &in)
     case 32:
         break;
     default:
-        return std::nullopt;
+        return false;
     }
     const bool valid =
         b.compression == kRgb ||
         ((b.compression == kBitfields || b.compression == kAlphaBitfields) && (b.bpp == 16 || b.bpp == 32)) ||
         (b.compression == kRle8 && b.bpp == 8) || (b.compression == kRle4 && b.bpp == 4);
     if (!valid)
-        return std::nullopt;
+        return false;
 
     std::size_t colors = std::min<std::uint32_t>(colorsUsed, 256);
     if (!colors && b.bpp <= 8)
         colors = std::size_t{1} << b.bpp;
     const std::size_t paletteOffset = *headerSize + masksInline;
     if (!in.has(paletteOffset, colors * paletteEntry))
-        return std::nullopt;
+        return false;
     if (b.bpp <= 8) {
         // Indices past a short palette draw black, as Windows draws them.
         b.palette.fill(kOpaqueBlack);
@@ -171,7 +174,7 @@ std::optional<Bitmap> readHeader(const ByteReader &in)
     }
     b.pixelOffset = paletteOffset + colors * paletteEntry;
     b.stride = rowBytes(b.width, b.bpp);
-    return b;
+    return true;
 }
 
 // Expands RLE8/RLE4 data into one palette index per pixel, bottom row first. Pixels the
@@ -222,56 +225,138 @@ std::vector<std::uint8_t> expandRle(const Bitmap &b, std::span<const std::uint8_
     return indices;
 }
 
-QRgb *rowOf(QImage &image, int bottomUpRow)
-{
-    return reinterpret_cast<QRgb *>(image.scanLine(image.height() - 1 - bottomUpRow));
-}
+// The rows of the image being written, bottom row first as the file stores them; found
+// once, so that the loops below do not go through QImage for every row.
+class Rows {
+public:
+    explicit Rows(QImage &image) : top_(image.bits()), bytesPerLine_(image.bytesPerLine()), height_(image.height()) {}
+    QRgb *operator[](int bottomUpRow) const
+    {
+        return reinterpret_cast<QRgb *>(top_ + (height_ - 1 - bottomUpRow) * bytesPerLine_);
+    }
 
-void decodeIndexed(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
+private:
+    uchar *top_;
+    qsizetype bytesPerLine_;
+    int height_;
+};
+
+// Palette images of 1, 2 and 4 bpp, a whole byte of pixels at a time.
+template <int Bpp> void decodePacked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 {
-    const int bpp = b.bpp;
-    const unsigned perByte = 8u / static_cast<unsigned>(bpp);
-    const unsigned valueMask = (1u << bpp) - 1;
+    constexpr int perByte = 8 / Bpp;
+    constexpr unsigned valueMask = (1u << Bpp) - 1;
+    const QRgb *palette = b.palette.data();
+    const int whole = b.width / perByte, rest = b.width % perByte;
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
-        QRgb *dst = rowOf(out, y);
-        if (bpp == 8) {
-            for (int x = 0; x < b.width; ++x)
-                dst[x] = b.palette[src[x]];
-            continue;
+        QRgb *dst = rows[y];
+        for (int i = 0; i < whole; ++i, dst += perByte) {
+            const unsigned byte = src[i];
+            for (int k = 0; k < perByte; ++k)
+                dst[k] = palette[(byte >> (8 - Bpp * (k + 1))) & valueMask];
         }
-        for (int x = 0; x < b.width; ++x) {
-            const unsigned byte = src[static_cast<unsigned>(x) / perByte];
-            const unsigned shift = 8u - static_cast<unsigned>(bpp) * (static_cast<unsigned>(x) % perByte + 1);
-            dst[x] = b.palette[(byte >> shift) & valueMask];
-        }
+        const unsigned byte = rest ? src[whole] : 0;
+        for (int k = 0; k < rest; ++k)
+            dst[k] = palette[(byte >> (8 - Bpp * (k + 1))) & valueMask];
     }
 }
 
-void decodeRle(const Bitmap &b, std::span<const std::uint8_t> data, QImage &out)
+void decodeIndexed(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    switch (b.bpp) {
+    case 1:
+        return decodePacked<1>(b, pixels, rows);
+    case 2:
+        return decodePacked<2>(b, pixels, rows);
+    case 4:
+        return decodePacked<4>(b, pixels, rows);
+    default:
+        break;
+    }
+    const QRgb *palette = b.palette.data();
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        for (int x = 0; x < b.width; ++x)
+            dst[x] = palette[src[x]];
+    }
+}
+
+void decodeRle(const Bitmap &b, std::span<const std::uint8_t> data, const Rows &rows)
 {
     const std::vector<std::uint8_t> indices = expandRle(b, data);
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width);
-        QRgb *dst = rowOf(out, y);
+        QRgb *dst = rows[y];
         for (int x = 0; x < b.width; ++x)
             dst[x] = b.palette[src[x]];
     }
 }
 
-void decode24(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
+// Four stored bytes as one little-endian word: B, G, R, A become QRgb's 0xAARRGGBB.
+std::uint32_t load32(const std::uint8_t *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap32(v);
+    return v;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels per shuffle; this CPU feature is checked before the call.
+__attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    // Each load reads 16 bytes for 12: stop while they all lie inside the row.
+    for (; x + 6 <= width; x += 4) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_or_si128(_mm_shuffle_epi8(bgr, order), opaque));
+    }
+    return x;
+}
+
+bool haveSsse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#endif
+
+void decode24(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 {
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
-        QRgb *dst = rowOf(out, y);
-        for (int x = 0; x < b.width; ++x, src += 3)
-            dst[x] = qRgb(src[2], src[1], src[0]);
+        QRgb *dst = rows[y];
+        int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        if (haveSsse3())
+            x = row24Ssse3(src, dst, b.width);
+#endif
+        for (; x < b.width; ++x) {
+            const std::uint8_t *p = src + 3 * x;
+            dst[x] = qRgb(p[2], p[1], p[0]);
+        }
     }
+}
+
+// Icons are mostly fully opaque or fully transparent pixels; only edges need the arithmetic.
+QRgb premultiplied(std::uint32_t argb)
+{
+    const std::uint32_t alpha = argb >> 24;
+    if (alpha == 255)
+        return argb;
+    if (alpha == 0)
+        return 0;
+    return qPremultiply(argb);
 }
 
 // 32 bpp BGRA as stored. Returns whether any pixel has alpha; when none has, the colours are
 // written opaque and the mask decides.
-bool decode32(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
+bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 {
     bool anyAlpha = false;
     for (int y = 0; y < b.height && !anyAlpha; ++y) {
@@ -281,20 +366,38 @@ bool decode32(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
     }
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
-        QRgb *dst = rowOf(out, y);
+        QRgb *dst = rows[y];
         if (anyAlpha) {
-            for (int x = 0; x < b.width; ++x, src += 4)
-                dst[x] = qPremultiply(qRgba(src[2], src[1], src[0], src[3]));
+            // Four pixels at a time where the CPU allows: runs of opaque or clear pixels are
+            // copied or cleared, only edges need the arithmetic.
+            int x = 0;
+#if defined(__SSE2__)
+            const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; x + 4 <= b.width; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * x));
+                const __m128i alpha = _mm_and_si128(v, alphaBits);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
+                } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
+                } else {
+                    for (int k = 0; k < 4; ++k)
+                        dst[x + k] = premultiplied(load32(src + 4 * (x + k)));
+                }
+            }
+#endif
+            for (; x < b.width; ++x)
+                dst[x] = premultiplied(load32(src + 4 * x));
         } else {
-            for (int x = 0; x < b.width; ++x, src += 4)
-                dst[x] = qRgb(src[2], src[1], src[0]);
+            for (int x = 0; x < b.width; ++x)
+                dst[x] = load32(src + 4 * x) | 0xFF000000u;
         }
     }
     return anyAlpha;
 }
 
 // 16 and 32 bpp through bit masks (BI_BITFIELDS, and 16 bpp BI_RGB as 5-5-5).
-bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
+bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 {
     std::uint32_t masks[4] = {b.masks[0], b.masks[1], b.masks[2], b.masks[3]};
     if (b.compression == kRgb) { // only 16 bpp comes here
@@ -324,7 +427,7 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
     }
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
-        QRgb *dst = rowOf(out, y);
+        QRgb *dst = rows[y];
         for (int x = 0; x < b.width; ++x) {
             const std::uint32_t p = pixelAt(src, x);
             const int a = anyAlpha ? static_cast<int>(alpha(p)) : 255;
@@ -337,24 +440,36 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, QImage &out)
 
 // Where a mask bit is set the pixel is transparent (Windows would show the screen through,
 // or inverted where the colour is not black; an image can only show it through).
-void applyMask(const Bitmap &b, const std::uint8_t *mask, QImage &out)
+void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
 {
     const std::size_t stride = rowBytes(b.width, 1);
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = mask + static_cast<std::size_t>(y) * stride;
-        QRgb *dst = rowOf(out, y);
-        for (int x = 0; x < b.width; ++x)
-            if (src[x >> 3] & (0x80u >> (x & 7)))
-                dst[x] = 0;
+        QRgb *dst = rows[y];
+        // Masks come in runs: whole bytes of opaque or transparent pixels are the common case.
+        const int whole = b.width / 8;
+        for (int i = 0; i < whole; ++i) {
+            const unsigned bits = src[i];
+            QRgb *eight = dst + 8 * i;
+            if (bits == 0)
+                continue;
+            if (bits == 0xFF) {
+                std::memset(eight, 0, 8 * sizeof(QRgb));
+                continue;
+            }
+            for (int k = 0; k < 8; ++k) // a set bit turns the keep-mask to zero
+                eight[k] &= ((bits >> (7 - k)) & 1u) - 1u;
+        }
+        for (int x = whole * 8; x < b.width; ++x)
+            dst[x] &= ((src[x >> 3] >> (7 - (x & 7))) & 1u) - 1u;
     }
 }
 
 std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &pixelBudget)
 {
-    const std::optional<Bitmap> header = readHeader(in);
-    if (!header)
+    Bitmap b;
+    if (!readHeader(in, b))
         return std::nullopt;
-    const Bitmap &b = *header;
     const std::int64_t pixels = std::int64_t{b.width} * b.height;
     if (pixels > pixelBudget)
         return std::nullopt;
@@ -380,24 +495,25 @@ std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &p
         return std::nullopt;
     pixelBudget -= pixels;
 
+    const Rows rows(image);
     bool hasAlpha = false;
     if (rle)
-        decodeRle(b, colour, image);
+        decodeRle(b, colour, rows);
     else if (b.bpp <= 8)
-        decodeIndexed(b, colour.data(), image);
+        decodeIndexed(b, colour.data(), rows);
     else if (b.bpp == 24)
-        decode24(b, colour.data(), image);
+        decode24(b, colour.data(), rows);
     else if (b.bpp == 32 && b.compression == kRgb)
-        hasAlpha = decode32(b, colour.data(), image);
+        hasAlpha = decode32(b, colour.data(), rows);
     else
-        hasAlpha = decodeMasked(b, colour.data(), image);
+        hasAlpha = decodeMasked(b, colour.data(), rows);
 
     // A 32 bpp image with real alpha ignores its mask; every other image is cut out by it.
     // Writers that leave the mask out entirely get an opaque image.
     if (!hasAlpha) {
         const auto mask = in.slice(maskOffset, rowBytes(b.width, 1) * static_cast<std::size_t>(b.height));
         if (mask)
-            applyMask(b, mask->data(), image);
+            applyMask(b, mask->data(), rows);
     }
     return Picture::Entry{std::move(image), b.bpp, {}};
 }
@@ -441,7 +557,8 @@ std::optional<Picture::Entry> decodePng(const ByteReader &in, std::int64_t &pixe
     if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(width), int(height)))
         return std::nullopt;
     pixelBudget -= pixels;
-    return Picture::Entry{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), bitsPerSample * channels, {}};
+    image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
+    return Picture::Entry{std::move(image), bitsPerSample * channels, {}};
 }
 
 } // namespace

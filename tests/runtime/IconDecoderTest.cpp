@@ -104,14 +104,14 @@ QImage expectedIndexed(const Bitmap &b)
 
 // A direct-colour image from a table of stored values and the colours they stand for.
 Bitmap direct(int bpp, const std::vector<std::pair<std::uint32_t, QRgb>> &values, QImage &expected, bool masked,
-              std::uint32_t headerSize = 40)
+              std::uint32_t headerSize = 40, int width = kW)
 {
-    Bitmap b = sized(kW, kH, bpp, headerSize);
-    for (int i = 0; i < kW * kH; ++i)
+    Bitmap b = sized(width, kH, bpp, headerSize);
+    for (int i = 0; i < width * kH; ++i)
         b.pixels.push_back(values[static_cast<std::size_t>(i) % values.size()].first);
-    b.transparent = mask(kW, kH);
-    expected = imageOf(kW, kH, [&](int x, int y) {
-        const QRgb colour = values[static_cast<std::size_t>(y * kW + x) % values.size()].second;
+    b.transparent = mask(width, kH);
+    expected = imageOf(width, kH, [&](int x, int y) {
+        const QRgb colour = values[static_cast<std::size_t>(y * width + x) % values.size()].second;
         return masked && maskedAt(x, y) ? 0u : colour;
     });
     return b;
@@ -182,6 +182,8 @@ private slots:
         QTest::newRow("24 bpp with mask") << b << expected;
         b = direct(24, rgb, expected, true, 108);
         QTest::newRow("24 bpp, V4 header") << b << expected;
+        b = direct(24, rgb, expected, true, 40, 37);
+        QTest::newRow("24 bpp, long rows") << b << expected;
 
         // Real alpha: the mask (set on visible pixels too) is ignored.
         b = direct(32,
@@ -191,6 +193,18 @@ private slots:
                     {0x40102030, qPremultiply(qRgba(0x10, 0x20, 0x30, 0x40))}},
                    expected, false);
         QTest::newRow("32 bpp with alpha ignores its mask") << b << expected;
+        b = direct(32,
+                   {{0xFFFF0000, qRgb(255, 0, 0)},
+                    {0xFF00FF00, qRgb(0, 255, 0)},
+                    {0xFF0000FF, qRgb(0, 0, 255)},
+                    {0xFF123456, qRgb(0x12, 0x34, 0x56)},
+                    {0, 0u},
+                    {0, 0u},
+                    {0, 0u},
+                    {0, 0u},
+                    {0x80FF8000, qPremultiply(qRgba(255, 128, 0, 128))}},
+                   expected, false, 40, 37);
+        QTest::newRow("32 bpp with alpha, runs of opaque and clear") << b << expected;
 
         // Alpha zero everywhere: drawn by the mask, opaque elsewhere.
         b = direct(32,
