@@ -313,7 +313,7 @@ __attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t *src, QRgb *d
     int x = 0;
     // Each load reads 16 bytes for 12: stop while they all lie inside the row.
     for (; x + 6 <= width; x += 4) {
-        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * x));
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * std::size_t(x)));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_or_si128(_mm_shuffle_epi8(bgr, order), opaque));
     }
     return x;
@@ -337,7 +337,7 @@ void decode24(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
             x = row24Ssse3(src, dst, b.width);
 #endif
         for (; x < b.width; ++x) {
-            const std::uint8_t *p = src + 3 * x;
+            const std::uint8_t *p = src + 3 * std::size_t(x);
             dst[x] = qRgb(p[2], p[1], p[0]);
         }
     }
@@ -374,7 +374,7 @@ bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 #if defined(__SSE2__)
             const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
             for (; x + 4 <= b.width; x += 4) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * x));
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x)));
                 const __m128i alpha = _mm_and_si128(v, alphaBits);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
@@ -382,15 +382,15 @@ bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
                 } else {
                     for (int k = 0; k < 4; ++k)
-                        dst[x + k] = premultiplied(load32(src + 4 * (x + k)));
+                        dst[x + k] = premultiplied(load32(src + 4 * std::size_t(x + k)));
                 }
             }
 #endif
             for (; x < b.width; ++x)
-                dst[x] = premultiplied(load32(src + 4 * x));
+                dst[x] = premultiplied(load32(src + 4 * std::size_t(x)));
         } else {
             for (int x = 0; x < b.width; ++x)
-                dst[x] = load32(src + 4 * x) | 0xFF000000u;
+                dst[x] = load32(src + 4 * std::size_t(x)) | 0xFF000000u;
         }
     }
     return anyAlpha;
@@ -410,11 +410,11 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
     const bool wide = b.bpp == 32;
     auto pixelAt = [&](const std::uint8_t *src, int x) -> std::uint32_t {
         if (wide) {
-            const std::uint8_t *p = src + x * 4;
+            const std::uint8_t *p = src + std::size_t(x) * 4;
             return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
         }
-        const std::uint8_t *p = src + x * 2;
+        const std::uint8_t *p = src + std::size_t(x) * 2;
         return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
     };
     bool anyAlpha = false;
@@ -450,7 +450,7 @@ void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
         const int whole = b.width / 8;
         for (int i = 0; i < whole; ++i) {
             const unsigned bits = src[i];
-            QRgb *eight = dst + 8 * i;
+            QRgb *eight = dst + 8 * std::size_t(i);
             if (bits == 0)
                 continue;
             if (bits == 0xFF) {

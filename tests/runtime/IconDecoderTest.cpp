@@ -98,7 +98,7 @@ Bitmap indexed(int bpp, std::uint32_t headerSize = 40)
 QImage expectedIndexed(const Bitmap &b)
 {
     return imageOf(b.width, b.height, [&](int x, int y) {
-        return maskedAt(x, y) ? 0u : b.palette[b.pixels[static_cast<std::size_t>(y * b.width + x)]];
+        return maskedAt(x, y) ? 0u : b.palette[b.pixels[std::size_t(y) * std::size_t(b.width) + std::size_t(x)]];
     });
 }
 
@@ -386,8 +386,8 @@ private slots:
     {
         Bitmap big = indexed(8);
         big.width = 7;
-        big.pixels.resize(7 * kH, 1);
-        big.transparent.resize(7 * kH, false);
+        big.pixels.resize(std::size_t{7} * kH, 1);
+        big.transparent.resize(std::size_t{7} * kH, false);
         const QImage png(9, 4, QImage::Format_ARGB32_Premultiplied);
         IconFileWriter::Entry pngEntry;
         pngEntry.data = IconFileWriter::png(png);

@@ -21,7 +21,7 @@ void IconFileWriter::putU32(QByteArray &out, std::uint32_t value)
 QByteArray IconFileWriter::bitmap(const Bitmap &b)
 {
     const bool core = b.headerSize == 12;
-    const std::size_t stride = static_cast<std::size_t>((b.width * b.bpp + 31) / 32 * 4);
+    const std::size_t stride = (std::size_t(b.width) * std::size_t(b.bpp) + 31) / 32 * 4;
     QByteArray rows;
     if (b.compression == 1 || b.compression == 2) {
         rows = b.rle;
@@ -29,7 +29,7 @@ QByteArray IconFileWriter::bitmap(const Bitmap &b)
         for (int y = b.height - 1; y >= 0; --y) {
             QByteArray row(static_cast<qsizetype>(stride), '\0');
             for (int x = 0; x < b.width; ++x) {
-                const std::uint32_t v = b.pixels.at(static_cast<std::size_t>(y * b.width + x));
+                const std::uint32_t v = b.pixels.at(std::size_t(y) * std::size_t(b.width) + std::size_t(x));
                 auto *p = reinterpret_cast<std::uint8_t *>(row.data());
                 switch (b.bpp) {
                 case 1:
@@ -43,17 +43,20 @@ QByteArray IconFileWriter::bitmap(const Bitmap &b)
                     p[x] = static_cast<std::uint8_t>(v);
                     break;
                 case 16:
-                    p[x * 2] = v & 0xFF;
-                    p[x * 2 + 1] = v >> 8 & 0xFF;
+                    p[std::size_t(x) * 2] = v & 0xFF;
+                    p[std::size_t(x) * 2 + 1] = v >> 8 & 0xFF;
                     break;
                 case 24:
-                    p[x * 3] = v & 0xFF;
-                    p[x * 3 + 1] = v >> 8 & 0xFF;
-                    p[x * 3 + 2] = v >> 16 & 0xFF;
+                    p[std::size_t(x) * 3] = v & 0xFF;
+                    p[std::size_t(x) * 3 + 1] = v >> 8 & 0xFF;
+                    p[std::size_t(x) * 3 + 2] = v >> 16 & 0xFF;
                     break;
-                default:
+                case 32:
                     for (int i = 0; i < 4; ++i)
-                        p[x * 4 + i] = v >> (8 * i) & 0xFF;
+                        p[std::size_t(x) * 4 + std::size_t(i)] = v >> (8 * i) & 0xFF;
+                    break;
+                default: // a depth no decoder knows: the rows stay zero
+                    break;
                 }
             }
             rows += row;
@@ -61,11 +64,11 @@ QByteArray IconFileWriter::bitmap(const Bitmap &b)
     }
     QByteArray mask;
     if (!b.transparent.empty()) {
-        const std::size_t maskStride = static_cast<std::size_t>((b.width + 31) / 32 * 4);
+        const std::size_t maskStride = (std::size_t(b.width) + 31) / 32 * 4;
         for (int y = b.height - 1; y >= 0; --y) {
             QByteArray row(static_cast<qsizetype>(maskStride), '\0');
             for (int x = 0; x < b.width; ++x)
-                if (b.transparent.at(static_cast<std::size_t>(y * b.width + x)))
+                if (b.transparent.at(std::size_t(y) * std::size_t(b.width) + std::size_t(x)))
                     row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
             mask += row;
         }
