@@ -133,9 +133,12 @@ void copy(benchmark::State &state, const std::string &kind)
     std::size_t total = 0;
     for (const auto &entry : decoded.images)
         total += static_cast<std::size_t>(entry.image.sizeInBytes());
-    std::vector<uchar> target(total);
+    // Half a page off the source's alignment: a target at the same offset in its page as the
+    // source makes the copy of a large image several times slower (4 KiB aliasing).
+    constexpr std::size_t kSkew = 2048;
+    std::vector<uchar> target(total + kSkew);
     for (auto _ : state) {
-        uchar *out = target.data();
+        uchar *out = target.data() + kSkew;
         for (const auto &entry : decoded.images) {
             const auto bytes = static_cast<std::size_t>(entry.image.sizeInBytes());
             std::memcpy(out, entry.image.constBits(), bytes);
