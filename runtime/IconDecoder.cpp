@@ -354,6 +354,24 @@ QRgb premultiplied(std::uint32_t argb)
     return qPremultiply(argb);
 }
 
+#if defined(__SSE2__)
+// qPremultiply() for four pixels, to the same rounding: c * a / 255 per colour channel, as
+// (t + (t >> 8) + 128) >> 8 with t = c * a, all within 16 bits.
+__m128i premultiplied4(__m128i v)
+{
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    auto two = [&](__m128i channels) {
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i t = _mm_mullo_epi16(channels, alpha);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    const __m128i colours = _mm_packus_epi16(two(_mm_unpacklo_epi8(v, zero)), two(_mm_unpackhi_epi8(v, zero)));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_or_si128(_mm_andnot_si128(alphaBits, colours), _mm_and_si128(v, alphaBits));
+}
+#endif
+
 // 32 bpp BGRA as stored. Returns whether any pixel has alpha; when none has, the colours are
 // written opaque and the mask decides.
 bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
@@ -381,8 +399,7 @@ bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
                 } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
                 } else {
-                    for (int k = 0; k < 4; ++k)
-                        dst[x + k] = premultiplied(load32(src + 4 * std::size_t(x + k)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
                 }
             }
 #endif
@@ -440,6 +457,17 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 
 // Where a mask bit is set the pixel is transparent (Windows would show the screen through,
 // or inverted where the colour is not black; an image can only show it through).
+#if defined(__SSE2__)
+// For each mask byte, the eight words to AND its pixels with: zero where the bit is set.
+alignas(16) constexpr std::array<std::uint32_t, 256 * 8> kKeepMasks = [] {
+    std::array<std::uint32_t, 256 * 8> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned k = 0; k < 8; ++k)
+            table[bits * 8 + k] = (bits >> (7 - k)) & 1u ? 0u : 0xFFFFFFFFu;
+    return table;
+}();
+#endif
+
 void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
 {
     const std::size_t stride = rowBytes(b.width, 1);
@@ -457,8 +485,15 @@ void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
                 std::memset(eight, 0, 8 * sizeof(QRgb));
                 continue;
             }
+#if defined(__SSE2__)
+            const auto *keep = reinterpret_cast<const __m128i *>(kKeepMasks.data() + 8 * std::size_t(bits));
+            auto *out = reinterpret_cast<__m128i *>(eight);
+            _mm_storeu_si128(out, _mm_and_si128(_mm_loadu_si128(out), _mm_load_si128(keep)));
+            _mm_storeu_si128(out + 1, _mm_and_si128(_mm_loadu_si128(out + 1), _mm_load_si128(keep + 1)));
+#else
             for (int k = 0; k < 8; ++k) // a set bit turns the keep-mask to zero
                 eight[k] &= ((bits >> (7 - k)) & 1u) - 1u;
+#endif
         }
         for (int x = whole * 8; x < b.width; ++x)
             dst[x] &= ((src[x >> 3] >> (7 - (x & 7))) & 1u) - 1u;
