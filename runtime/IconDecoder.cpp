@@ -459,8 +459,8 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
 // or inverted where the colour is not black; an image can only show it through).
 #if defined(__SSE2__)
 // For each mask byte, the eight words to AND its pixels with: zero where the bit is set.
-alignas(16) constexpr std::array<std::uint32_t, 256 * 8> kKeepMasks = [] {
-    std::array<std::uint32_t, 256 * 8> table{};
+alignas(16) constexpr std::array<std::uint32_t, std::size_t{256} * 8> kKeepMasks = [] {
+    std::array<std::uint32_t, std::size_t{256} * 8> table{};
     for (unsigned bits = 0; bits < 256; ++bits)
         for (unsigned k = 0; k < 8; ++k)
             table[bits * 8 + k] = (bits >> (7 - k)) & 1u ? 0u : 0xFFFFFFFFu;
