@@ -245,6 +245,20 @@ private slots:
         QCOMPARE(result.images.front().bitDepth, bitmap.bpp);
     }
 
+    void premultipliesEveryColourAndAlphaAsQtDoes()
+    {
+        // Pixel (x, y) has every channel x and alpha y: all 65536 pairs, in runs of four.
+        Bitmap b = sized(256, 256, 32);
+        for (std::uint32_t y = 0; y < 256; ++y)
+            for (std::uint32_t x = 0; x < 256; ++x)
+                b.pixels.push_back(y << 24 | x << 16 | x << 8 | x);
+        const QByteArray file = IconFileWriter::icon({IconFileWriter::entryFor(b)});
+        const IconDecoder::Result result = IconDecoder::decode(bytesOf(file)); // too large a fuzz seed
+        QCOMPARE(result.images.size(), 1u);
+        QCOMPARE(result.images.front().image,
+                 imageOf(256, 256, [](int x, int y) { return qPremultiply(qRgba(x, x, x, y)); }));
+    }
+
     void shortPaletteDrawsBlack()
     {
         Bitmap b = sized(4, 1, 8);
