@@ -306,13 +306,14 @@ std::uint32_t load32(const std::uint8_t *p)
 
 #if defined(__x86_64__) || defined(__i386__)
 // Four pixels per shuffle; this CPU feature is checked before the call.
-__attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t *src, QRgb *dst, int width)
+__attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t *src, std::size_t readable, QRgb *dst, int width)
 {
     const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int x = 0;
-    // Each load reads 16 bytes for 12: stop while they all lie inside the row.
-    for (; x + 6 <= width; x += 4) {
+    // Each load reads 16 bytes for 12: the last four go into the next row (or the mask), and
+    // only as far as `readable` bytes from the start of this row.
+    for (; x + 4 <= width && 3 * std::size_t(x) + 16 <= readable; x += 4) {
         const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * std::size_t(x)));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_or_si128(_mm_shuffle_epi8(bgr, order), opaque));
     }
@@ -326,15 +327,16 @@ bool haveSsse3()
 }
 #endif
 
-void decode24(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+void decode24(const Bitmap &b, std::span<const std::uint8_t> colour, const Rows &rows)
 {
+    const std::uint8_t *pixels = colour.data();
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
         QRgb *dst = rows[y];
         int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
         if (haveSsse3())
-            x = row24Ssse3(src, dst, b.width);
+            x = row24Ssse3(src, colour.size() - static_cast<std::size_t>(y) * b.stride, dst, b.width);
 #endif
         for (; x < b.width; ++x) {
             const std::uint8_t *p = src + 3 * std::size_t(x);
@@ -537,7 +539,7 @@ std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &p
     else if (b.bpp <= 8)
         decodeIndexed(b, colour.data(), rows);
     else if (b.bpp == 24)
-        decode24(b, colour.data(), rows);
+        decode24(b, colour, rows);
     else if (b.bpp == 32 && b.compression == kRgb)
         hasAlpha = decode32(b, colour.data(), rows);
     else
