@@ -130,6 +130,13 @@ const Bitmap kGood = [] {
     return b;
 }();
 
+QImage filled(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 20, 30, 128));
+    return image;
+}
+
 bool qtReadsIcons()
 {
     return QImageReader::supportedImageFormats().contains("ico");
@@ -363,7 +370,7 @@ private slots:
         paletted.pixels.assign(paletted.pixels.size(), 0);
         QTest::newRow("palette past the end") << IconFileWriter::entryFor(paletted);
 
-        QByteArray png = IconFileWriter::png(QImage(8, 8, QImage::Format_ARGB32));
+        QByteArray png = IconFileWriter::png(filled(8, 8));
         QByteArray huge = png;
         huge.replace(16, 8, QByteArray::fromHex("0000ffff0000ffff"));
         IconFileWriter::Entry entry;
@@ -371,7 +378,7 @@ private slots:
         QTest::newRow("PNG claiming 65535 x 65535") << entry;
         entry.data = png.left(40);
         QTest::newRow("PNG cut short") << entry;
-        entry.data = IconFileWriter::png(QImage(IconDecoder::kMaxPngSide + 1, 1, QImage::Format_ARGB32));
+        entry.data = IconFileWriter::png(filled(IconDecoder::kMaxPngSide + 1, 1));
         QTest::newRow("PNG wider than the limit") << entry;
     }
 
@@ -402,7 +409,7 @@ private slots:
         big.width = 7;
         big.pixels.resize(std::size_t{7} * kH, 1);
         big.transparent.resize(std::size_t{7} * kH, false);
-        const QImage png(9, 4, QImage::Format_ARGB32_Premultiplied);
+        const QImage png = filled(9, 4);
         IconFileWriter::Entry pngEntry;
         pngEntry.data = IconFileWriter::png(png);
         const IconDecoder::Result result =
