@@ -61,20 +61,13 @@ private slots:
     {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a file") << "tool.exe"
-                                << "tool.exe";
-        QTest::newRow("a missing file") << "missing.exe"
-                                        << "";
-        QTest::newRow("a folder") << "folder"
-                                  << "";
-        QTest::newRow("a hidden file") << ".hidden"
-                                       << "";
-        QTest::newRow("a pattern") << "*.exe"
-                                   << "tool.exe";
-        QTest::newRow("a pattern matching nothing") << "*.dll"
-                                                    << "";
-        QTest::newRow("inside a missing folder") << "nowhere/tool.exe"
-                                                 << "";
+        QTest::newRow("a file") << "tool.exe" << "tool.exe";
+        QTest::newRow("a missing file") << "missing.exe" << "";
+        QTest::newRow("a folder") << "folder" << "";
+        QTest::newRow("a hidden file") << ".hidden" << "";
+        QTest::newRow("a pattern") << "*.exe" << "tool.exe";
+        QTest::newRow("a pattern matching nothing") << "*.dll" << "";
+        QTest::newRow("inside a missing folder") << "nowhere/tool.exe" << "";
     }
 
     void dirFindsOrdinaryVisibleFilesOnly()
