@@ -15,6 +15,7 @@
 #endif
 
 namespace {
+#if ORVANTO_HAVE_XCB
 bool platformNamed(int argc, char **argv)
 {
     if (std::getenv("QT_QPA_PLATFORM"))
@@ -25,6 +26,7 @@ bool platformNamed(int argc, char **argv)
     }
     return false;
 }
+#endif
 
 #if defined(Q_OS_UNIX)
 bool listable(const char *folder)
