@@ -16,6 +16,7 @@
 #endif
 
 namespace {
+#if ORVANTO_HAVE_XCB
 bool platformNamed(int argc, char **argv)
 {
     if (std::getenv("QT_QPA_PLATFORM"))
@@ -26,6 +27,7 @@ bool platformNamed(int argc, char **argv)
     }
     return false;
 }
+#endif
 
 #if defined(Q_OS_UNIX)
 bool listable(const char *folder)

@@ -10,8 +10,7 @@ namespace forms {
 
 CommonDialog::CommonDialog(const ControlDef & /*definition*/, QWidget *owner, ColorChooser &chooser)
     : QObject(owner), owner_(owner), chooser_(chooser)
-{
-}
+{}
 
 void CommonDialog::ShowColor()
 {

@@ -7,6 +7,7 @@
 #include "FolderReader.h"
 #include "IndentDelegate.h"
 #include "ListEntryModel.h"
+#include "ListIcons.h"
 #include "NameOrder.h"
 #include "Runtime.h"
 #include "VolumeSource.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runti
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    model_->setIcons({style()->standardIcon(QStyle::SP_DirOpenIcon), style()->standardIcon(QStyle::SP_DirClosedIcon)});
+    model_->setIcons({ListIcons::folder(true), ListIcons::folder(false)});
     setModel(model_);
     setItemDelegate(new IndentDelegate(kIndentStep, this));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {

@@ -3,30 +3,12 @@
 #include "DriveListBox.h"
 
 #include "FolderReader.h"
+#include "ListIcons.h"
 #include "Runtime.h"
-
-#include <QStyle>
 
 #include <algorithm>
 
 namespace forms {
-
-namespace {
-QStyle::StandardPixmap iconOf(VolumeKind kind)
-{
-    switch (kind) {
-    case VolumeKind::Removable:
-        return QStyle::SP_DriveFDIcon;
-    case VolumeKind::Optical:
-        return QStyle::SP_DriveCDIcon;
-    case VolumeKind::Network:
-        return QStyle::SP_DriveNetIcon;
-    case VolumeKind::Fixed:
-        break;
-    }
-    return QStyle::SP_DriveHDIcon;
-}
-} // namespace
 
 DriveListBox::DriveListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
     : QComboBox(parent), source_(*runtime.services().volumes)
@@ -53,7 +35,7 @@ void DriveListBox::fill(std::vector<Volume> volumes, int selected)
     quiet_ = true;
     clear();
     for (const Volume &volume : volumes)
-        addItem(style()->standardIcon(iconOf(volume.kind)), volume.name);
+        addItem(ListIcons::drive(volume.kind), volume.name);
     volumes_ = std::move(volumes);
     selected_ = volumes_.empty() ? -1 : selected;
     setCurrentIndex(selected_);

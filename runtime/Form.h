@@ -2,8 +2,8 @@
 // The base of every window: built from its definition, with the classic lifecycle.
 #pragma once
 
-#include "ColorValue.h"
 #include "ClickTracker.h"
+#include "ColorValue.h"
 #include "FormDefinition.h"
 #include "Picture.h"
 #include "Runtime.h"
@@ -37,11 +37,7 @@ public:
     const PicturePtr &Icon() const noexcept { return icon_; }
 
     // The control named in the definition, of the given runtime class.
-    template <class T>
-    T *control(const char *name) const
-    {
-        return findChild<T *>(QString::fromLatin1(name));
-    }
+    template <class T> T *control(const char *name) const { return findChild<T *>(QString::fromLatin1(name)); }
 
     const FormDefinition &definition() const noexcept { return definition_; }
 
@@ -56,8 +52,7 @@ protected:
     Runtime &rt() const noexcept { return runtime_; }
 
     // Runs an event handler of this window in the error mode none.
-    template <class Handler>
-    void handle(Handler &&handler);
+    template <class Handler> void handle(Handler &&handler);
 
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -78,8 +73,7 @@ private:
     ClickTracker click_;
 };
 
-template <class Handler>
-void Form::handle(Handler &&handler)
+template <class Handler> void Form::handle(Handler &&handler)
 {
     runtime_.dispatch(std::forward<Handler>(handler));
 }

@@ -6,8 +6,8 @@
 #include "CommonDialog.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
-#include "FilePictureLoader.h"
 #include "FileListBox.h"
+#include "FilePictureLoader.h"
 #include "Fonts.h"
 #include "Image.h"
 #include "Label.h"
@@ -122,8 +122,7 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
     }
     for (QWidget *widget : windowed)
         widget->raise();
-    std::stable_sort(tabStops.begin(), tabStops.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabStops.size(); ++i)
         QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
 }

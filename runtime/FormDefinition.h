@@ -42,12 +42,12 @@ struct ControlDef {
     const char *caption = "";
     std::optional<FontDef> font = std::nullopt;
     const char *toolTip = "";
-    int tabIndex = -1; // -1: not in the tab order
+    int tabIndex = -1;        // -1: not in the tab order
     const char *picture = ""; // a Qt resource path
     bool visible = true;
-    bool border = false;     // a one-pixel fixed single border
-    bool stretch = false;    // images: stretch the picture to the control's size
-    bool wordWrap = false;   // labels
+    bool border = false;   // a one-pixel fixed single border
+    bool stretch = false;  // images: stretch the picture to the control's size
+    bool wordWrap = false; // labels
     TextAlignment alignment = TextAlignment::Left;
     std::optional<ColorValue> backColor = std::nullopt;
     std::optional<ColorValue> foreColor = std::nullopt;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace forms {
 
 Image::Image(const ControlDef &definition, QWidget *parent) : QWidget(parent), stretch_(definition.stretch)
@@ -35,7 +37,7 @@ void Image::paintEvent(QPaintEvent * /*event*/)
     // Fill the control exactly, whatever the picture's proportions: enlarging keeps
     // the pixels crisp, reducing is smoothed.
     const qreal ratio = devicePixelRatioF();
-    const int devicePixels = int(std::max(width(), height()) * ratio + 0.5);
+    const int devicePixels = int(std::lround(std::max(width(), height()) * ratio));
     const QImage &image = picture_->bestForSquare(devicePixels).image;
     const bool reducing = image.width() > width() * ratio || image.height() > height() * ratio;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);

@@ -3,8 +3,8 @@
 // top-left corner, cut off at its edges, and can hold other controls.
 #pragma once
 
-#include "ColorValue.h"
 #include "ClickTracker.h"
+#include "ColorValue.h"
 #include "FormDefinition.h"
 #include "Picture.h"
 

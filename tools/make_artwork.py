@@ -355,6 +355,57 @@ def hand():
     return c
 
 
+# ---------------------------------------------------------------- the list controls' own icons
+
+def folder(open_):
+    """A yellow folder with a tab, outlined in black; open, its front flap tilted down."""
+    c = Canvas(16)
+    c.rect(1, 3, 6, 4, OLIVE)               # the tab
+    c.rect(1, 5, 14, 13, OLIVE if open_ else YELLOW)
+    if open_:
+        c.polygon([(3, 8), (16, 8), (13, 14), (0, 14)], YELLOW)
+    else:
+        c.rect(2, 6, 13, 6, WHITE)          # a paper's edge inside
+    c.outline(BLACK)
+    return c
+
+
+def drive(kind):
+    """A grey drive seen from the front: a hard disk with its green light, a slot for removable
+    media, a silver disc for an optical drive, a drive with a cable for a network share."""
+    c = Canvas(16)
+    if kind == "optical":
+        c.ellipse(8, 8, 7, 7, SILVER)
+        c.ellipse(8, 8, 4, 4, WHITE, where=lambda x, y: x < 8 and y < 8)
+        c.ellipse(8, 8, 1.6, 1.6, None)
+        c.outline(BLACK)
+        return c
+    top = 4 if kind != "network" else 2
+    c.rect(1, top, 14, top + 7, SILVER)
+    c.rect(1, top + 7, 14, top + 7, GREY)
+    if kind == "removable":
+        c.rect(3, top + 3, 12, top + 3, BLACK)   # the slot
+    else:
+        c.rect(3, top + 5, 4, top + 5, LIME)     # the light
+    if kind == "network":
+        c.rect(7, top + 8, 8, 14, GREEN)         # the cable down to the network
+        c.rect(3, 14, 12, 14, GREEN)
+    c.outline(BLACK)
+    return c
+
+
+def list_icons():
+    """The pictures the forms runtime's drive and folder lists draw: name -> bytes."""
+    return {
+        "folder-closed.ico": icon_file([folder(False)], 4),
+        "folder-open.ico": icon_file([folder(True)], 4),
+        "drive-fixed.ico": icon_file([drive("fixed")], 4),
+        "drive-removable.ico": icon_file([drive("removable")], 4),
+        "drive-optical.ico": icon_file([drive("optical")], 4),
+        "drive-network.ico": icon_file([drive("network")], 4),
+    }
+
+
 # ---------------------------------------------------------------- the file format
 
 def _palette_of(images, bits):
@@ -448,10 +499,14 @@ def artwork():
 
 
 def main(argv):
-    out_dir = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
-    for name, data in artwork().items():
-        with open(os.path.join(out_dir, name), "wb") as f:
-            f.write(data)
+    """Writes resources/ and runtime/icons/ below ROOT (the repository by default)."""
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    for folder_name, files in (("resources", artwork()), (os.path.join("runtime", "icons"), list_icons())):
+        out_dir = os.path.join(root, folder_name)
+        os.makedirs(out_dir, exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(out_dir, name), "wb") as f:
+                f.write(data)
     return 0
 
 

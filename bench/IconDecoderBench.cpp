@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// The icon decoder against Qt's own ICO plugin and Qt's PNG reader on the same files, and
+// against the floor of copying the decoded pixels once, all in one run.
+#include "IconDecoder.h"
+#include "IconFileWriter.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+using forms::IconDecoder;
+using testing_support::IconFileWriter;
+
+namespace {
+
+std::span<const std::uint8_t> bytesOf(const QByteArray &data)
+{
+    return {reinterpret_cast<const std::uint8_t *>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+// A picture with some structure (gradients, a circle of alpha), so PNG has work to do.
+QRgb pixelAt(int x, int y, int side)
+{
+    const int dx = x - side / 2, dy = y - side / 2;
+    // Opaque inside a disc, a soft rim, transparent outside: as drawn icons are.
+    const int d2 = dx * dx + dy * dy, r2 = side * side / 5;
+    const int alpha = d2 < r2 ? 255 : d2 < r2 + side * 2 ? 128 : 0;
+    return qRgba(x * 255 / side, y * 255 / side, (x ^ y) & 0xFF, alpha);
+}
+
+IconFileWriter::Entry bitmapEntry(int side, int bpp)
+{
+    IconFileWriter::Bitmap b;
+    b.width = b.height = side;
+    b.bpp = bpp;
+    if (bpp <= 8)
+        for (int i = 0; i < (1 << bpp); ++i)
+            b.palette.push_back(qRgb(i * 37 % 256, i * 91 % 256, i * 13 % 256));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb c = pixelAt(x, y, side);
+            b.pixels.push_back(bpp <= 8    ? static_cast<std::uint32_t>((x + y * 3) % (1 << bpp))
+                               : bpp == 24 ? (c & 0xFFFFFF)
+                                           : c);
+            // Transparent outside a disc and in a few speckles, as drawn icons are.
+            const int dx = x - side / 2, dy = y - side / 2;
+            b.transparent.push_back(dx * dx + dy * dy > side * side / 4 || (x * y) % 97 == 1);
+        }
+    return IconFileWriter::entryFor(b);
+}
+
+QImage pngImage(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, pixelAt(x, y, side));
+    return image;
+}
+
+IconFileWriter::Entry pngEntry(int side)
+{
+    IconFileWriter::Entry e;
+    e.data = IconFileWriter::png(pngImage(side));
+    return e;
+}
+
+const std::map<std::string, QByteArray> &files()
+{
+    static const std::map<std::string, QByteArray> all = {
+        {"1bpp_32", IconFileWriter::icon({bitmapEntry(32, 1)})},
+        {"8bpp_32", IconFileWriter::icon({bitmapEntry(32, 8)})},
+        {"24bpp_mask_32", IconFileWriter::icon({bitmapEntry(32, 24)})},
+        {"32bpp_16_32_48", IconFileWriter::icon({bitmapEntry(16, 32), bitmapEntry(32, 32), bitmapEntry(48, 32)})},
+        {"six_with_png_256", IconFileWriter::icon({bitmapEntry(16, 32), bitmapEntry(24, 32), bitmapEntry(32, 32),
+                                                   bitmapEntry(48, 32), bitmapEntry(64, 32), pngEntry(256)})},
+        {"png_256", IconFileWriter::icon({pngEntry(256)})},
+    };
+    return all;
+}
+
+void ours(benchmark::State &state, const std::string &kind)
+{
+    const QByteArray &file = files().at(kind);
+    for (auto _ : state) {
+        IconDecoder::Result result = IconDecoder::decode(bytesOf(file));
+        benchmark::DoNotOptimize(result.images.data());
+        if (result.images.empty())
+            state.SkipWithError("nothing decoded");
+    }
+}
+
+void qtIco(benchmark::State &state, const std::string &kind)
+{
+    QByteArray file = files().at(kind);
+    for (auto _ : state) {
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "ico");
+        int count = 0;
+        do {
+            QImage image = reader.read();
+            benchmark::DoNotOptimize(image.constBits());
+            count += image.isNull() ? 0 : 1;
+        } while (reader.jumpToNextImage());
+        if (!count)
+            state.SkipWithError("Qt's ICO plugin read nothing");
+    }
+}
+
+// Qt's PNG reader alone, on the PNG entry's bytes.
+void qtPng(benchmark::State &state, const std::string &)
+{
+    const QByteArray png = IconFileWriter::png(pngImage(256));
+    for (auto _ : state) {
+        QImage image;
+        image.loadFromData(png, "PNG");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The floor: copying the decoded pixels once.
+void copy(benchmark::State &state, const std::string &kind)
+{
+    const IconDecoder::Result decoded = IconDecoder::decode(bytesOf(files().at(kind)));
+    std::size_t total = 0;
+    for (const auto &entry : decoded.images)
+        total += static_cast<std::size_t>(entry.image.sizeInBytes());
+    // Half a page off the source's alignment: a target at the same offset in its page as the
+    // source makes the copy of a large image several times slower (4 KiB aliasing).
+    constexpr std::size_t kSkew = 2048;
+    std::vector<uchar> target(total + kSkew);
+    for (auto _ : state) {
+        uchar *out = target.data() + kSkew;
+        for (const auto &entry : decoded.images) {
+            const auto bytes = static_cast<std::size_t>(entry.image.sizeInBytes());
+            std::memcpy(out, entry.image.constBits(), bytes);
+            out += bytes;
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(total));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    for (const auto &[kind, file] : files()) {
+        benchmark::RegisterBenchmark((kind + "/ours").c_str(), ours, kind);
+        benchmark::RegisterBenchmark((kind + "/qt_ico").c_str(), qtIco, kind);
+        benchmark::RegisterBenchmark((kind + "/copy").c_str(), copy, kind);
+    }
+    benchmark::RegisterBenchmark("png_256/qt_png", qtPng, std::string());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

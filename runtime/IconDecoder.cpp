@@ -1,0 +1,647 @@
+// SPDX-License-Identifier: MIT
+// Reads icon and cursor files from bytes in memory.
+#include "IconDecoder.h"
+
+#include "ByteReader.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <optional>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace forms {
+
+namespace {
+
+constexpr std::size_t kDirectoryHeader = 6;
+constexpr std::size_t kDirectoryEntry = 16;
+constexpr std::uint16_t kTypeIcon = 1;
+constexpr std::uint16_t kTypeCursor = 2;
+
+constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kRle4 = 2;
+constexpr std::uint32_t kBitfields = 3;
+constexpr std::uint32_t kAlphaBitfields = 6;
+
+constexpr std::uint32_t kCoreHeader = 12;
+constexpr std::uint32_t kInfoHeader = 40;
+
+constexpr QRgb kOpaqueBlack = 0xFF000000u;
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> magic)
+{
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+bool isPng(std::span<const std::uint8_t> bytes)
+{
+    return startsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+}
+
+// One colour channel of a bit-field pixel, scaled to 0..255.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t max = 0;
+
+    explicit Channel(std::uint32_t m = 0) : mask(m)
+    {
+        if (mask) {
+            shift = std::countr_zero(mask);
+            max = mask >> shift;
+        }
+    }
+    std::uint32_t operator()(std::uint32_t pixel) const
+    {
+        if (!max)
+            return 0;
+        const std::uint64_t v = (pixel & mask) >> shift;
+        return static_cast<std::uint32_t>((v * 255 + max / 2) / max);
+    }
+};
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
+    std::uint32_t compression = kRgb;
+    std::size_t pixelOffset = 0;
+    std::size_t stride = 0;
+    std::size_t imageSize = 0;     // biSizeImage: where the mask begins after RLE data
+    std::array<QRgb, 256> palette; // filled only for palette images
+    std::uint32_t masks[4] = {};   // red, green, blue, alpha
+};
+
+std::size_t rowBytes(std::int64_t width, int bpp)
+{
+    return static_cast<std::size_t>((width * bpp + 31) / 32 * 4);
+}
+
+// Reads the bitmap header and palette into `b`; nothing is allocated here, so a header asking for
+// an absurd size costs nothing.
+bool readHeader(const ByteReader &in, Bitmap &b)
+{
+    const auto headerSize = in.u32(0);
+    if (!headerSize)
+        return false;
+    std::int64_t width = 0, doubledHeight = 0;
+    std::uint32_t colorsUsed = 0;
+    std::size_t paletteEntry = 4, masksInline = 0;
+    if (*headerSize == kCoreHeader) {
+        const auto w = in.u16(4), h = in.u16(6), bpp = in.u16(10);
+        if (!w || !h || !bpp)
+            return false;
+        width = *w;
+        doubledHeight = *h;
+        b.bpp = *bpp;
+        paletteEntry = 3;
+    } else if (*headerSize == kInfoHeader || *headerSize == 52 || *headerSize == 56 || *headerSize == 108 ||
+               *headerSize == 124) {
+        const auto w = in.i32(4), h = in.i32(8);
+        const auto bpp = in.u16(14);
+        const auto compression = in.u32(16), sizeImage = in.u32(20), used = in.u32(32);
+        if (!w || !h || !bpp || !compression || !sizeImage || !used)
+            return false;
+        width = *w;
+        doubledHeight = *h;
+        b.bpp = *bpp;
+        b.compression = *compression;
+        b.imageSize = *sizeImage;
+        colorsUsed = *used;
+        if (b.compression == kBitfields || b.compression == kAlphaBitfields) {
+            // The masks follow a plain info header; later headers hold them inside.
+            const std::size_t count = b.compression == kAlphaBitfields ? 4 : 3;
+            const std::size_t held =
+                *headerSize == kInfoHeader ? count : std::min<std::size_t>(4, (*headerSize - kInfoHeader) / 4);
+            if (*headerSize == kInfoHeader)
+                masksInline = count * 4;
+            for (std::size_t i = 0; i < held; ++i) {
+                const auto m = in.u32(kInfoHeader + i * 4);
+                if (!m)
+                    return false;
+                b.masks[i] = *m;
+            }
+        }
+    } else {
+        return false;
+    }
+
+    // The height counts the colour rows and the mask rows; a top-down icon does not exist.
+    b.width = static_cast<int>(std::clamp<std::int64_t>(width, 0, IconDecoder::kMaxSide + 1));
+    b.height = static_cast<int>(std::clamp<std::int64_t>(doubledHeight / 2, 0, IconDecoder::kMaxSide + 1));
+    if (b.width < 1 || b.height < 1 || b.width > IconDecoder::kMaxSide || b.height > IconDecoder::kMaxSide)
+        return false;
+
+    switch (b.bpp) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return false;
+    }
+    const bool valid =
+        b.compression == kRgb ||
+        ((b.compression == kBitfields || b.compression == kAlphaBitfields) && (b.bpp == 16 || b.bpp == 32)) ||
+        (b.compression == kRle8 && b.bpp == 8) || (b.compression == kRle4 && b.bpp == 4);
+    if (!valid)
+        return false;
+
+    std::size_t colors = std::min<std::uint32_t>(colorsUsed, 256);
+    if (!colors && b.bpp <= 8)
+        colors = std::size_t{1} << b.bpp;
+    const std::size_t paletteOffset = *headerSize + masksInline;
+    if (!in.has(paletteOffset, colors * paletteEntry))
+        return false;
+    if (b.bpp <= 8) {
+        // Indices past a short palette draw black, as Windows draws them.
+        b.palette.fill(kOpaqueBlack);
+        const std::uint8_t *p = in.data() + paletteOffset;
+        for (std::size_t i = 0; i < colors; ++i, p += paletteEntry)
+            b.palette[i] = qRgb(p[2], p[1], p[0]);
+    }
+    b.pixelOffset = paletteOffset + colors * paletteEntry;
+    b.stride = rowBytes(b.width, b.bpp);
+    return true;
+}
+
+// Expands RLE8/RLE4 data into one palette index per pixel, bottom row first. Pixels the
+// data skips keep index 0; data that ends early leaves the rest so.
+std::vector<std::uint8_t> expandRle(const Bitmap &b, std::span<const std::uint8_t> data)
+{
+    const std::size_t w = static_cast<std::size_t>(b.width), h = static_cast<std::size_t>(b.height);
+    std::vector<std::uint8_t> indices(w * h, 0);
+    const bool four = b.compression == kRle4;
+    std::size_t pos = 0, x = 0, y = 0;
+    auto put = [&](std::uint8_t index) {
+        if (x < w && y < h)
+            indices[y * w + x] = index;
+        ++x;
+    };
+    while (pos + 2 <= data.size() && y < h) {
+        const std::uint8_t count = data[pos], value = data[pos + 1];
+        pos += 2;
+        if (count) {
+            const std::size_t n = std::min<std::size_t>(count, x < w ? w - x : 0);
+            for (std::size_t i = 0; i < n; ++i)
+                put(four ? static_cast<std::uint8_t>(i % 2 ? value & 0x0F : value >> 4) : value);
+            x += count - n;
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of bitmap
+            break;
+        } else if (value == 2) { // move right and up
+            if (pos + 2 > data.size())
+                break;
+            x += data[pos];
+            y += data[pos + 1];
+            pos += 2;
+        } else { // `value` literal pixels, padded to a 16-bit boundary
+            const std::size_t bytes = four ? (value + 1u) / 2 : value;
+            if (pos + bytes > data.size())
+                break;
+            for (std::size_t i = 0; i < value; ++i) {
+                const std::uint8_t byte = data[pos + (four ? i / 2 : i)];
+                put(four ? static_cast<std::uint8_t>(i % 2 ? byte & 0x0F : byte >> 4) : byte);
+            }
+            pos += (bytes + 1) & ~std::size_t{1};
+        }
+    }
+    return indices;
+}
+
+// The rows of the image being written, bottom row first as the file stores them; found
+// once, so that the loops below do not go through QImage for every row.
+class Rows {
+public:
+    explicit Rows(QImage &image) : top_(image.bits()), bytesPerLine_(image.bytesPerLine()), height_(image.height()) {}
+    QRgb *operator[](int bottomUpRow) const
+    {
+        return reinterpret_cast<QRgb *>(top_ + (height_ - 1 - bottomUpRow) * bytesPerLine_);
+    }
+
+private:
+    uchar *top_;
+    qsizetype bytesPerLine_;
+    int height_;
+};
+
+// Palette images of 1, 2 and 4 bpp, a whole byte of pixels at a time.
+template <int Bpp> void decodePacked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    constexpr int perByte = 8 / Bpp;
+    constexpr unsigned valueMask = (1u << Bpp) - 1;
+    const QRgb *palette = b.palette.data();
+    const int whole = b.width / perByte, rest = b.width % perByte;
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        for (int i = 0; i < whole; ++i, dst += perByte) {
+            const unsigned byte = src[i];
+            for (int k = 0; k < perByte; ++k)
+                dst[k] = palette[(byte >> (8 - Bpp * (k + 1))) & valueMask];
+        }
+        const unsigned byte = rest ? src[whole] : 0;
+        for (int k = 0; k < rest; ++k)
+            dst[k] = palette[(byte >> (8 - Bpp * (k + 1))) & valueMask];
+    }
+}
+
+void decodeIndexed(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    switch (b.bpp) {
+    case 1:
+        return decodePacked<1>(b, pixels, rows);
+    case 2:
+        return decodePacked<2>(b, pixels, rows);
+    case 4:
+        return decodePacked<4>(b, pixels, rows);
+    default:
+        break;
+    }
+    const QRgb *palette = b.palette.data();
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        for (int x = 0; x < b.width; ++x)
+            dst[x] = palette[src[x]];
+    }
+}
+
+void decodeRle(const Bitmap &b, std::span<const std::uint8_t> data, const Rows &rows)
+{
+    const std::vector<std::uint8_t> indices = expandRle(b, data);
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width);
+        QRgb *dst = rows[y];
+        for (int x = 0; x < b.width; ++x)
+            dst[x] = b.palette[src[x]];
+    }
+}
+
+// Four stored bytes as one little-endian word: B, G, R, A become QRgb's 0xAARRGGBB.
+std::uint32_t load32(const std::uint8_t *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap32(v);
+    return v;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels per shuffle; this CPU feature is checked before the call.
+__attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t *src, std::size_t readable, QRgb *dst, int width)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    // Each load reads 16 bytes for 12: the last four go into the next row (or the mask), and
+    // only as far as `readable` bytes from the start of this row.
+    for (; x + 4 <= width && 3 * std::size_t(x) + 16 <= readable; x += 4) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * std::size_t(x)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_or_si128(_mm_shuffle_epi8(bgr, order), opaque));
+    }
+    return x;
+}
+
+bool haveSsse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#endif
+
+void decode24(const Bitmap &b, std::span<const std::uint8_t> colour, const Rows &rows)
+{
+    const std::uint8_t *pixels = colour.data();
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        if (haveSsse3())
+            x = row24Ssse3(src, colour.size() - static_cast<std::size_t>(y) * b.stride, dst, b.width);
+#endif
+        for (; x < b.width; ++x) {
+            const std::uint8_t *p = src + 3 * std::size_t(x);
+            dst[x] = qRgb(p[2], p[1], p[0]);
+        }
+    }
+}
+
+// Icons are mostly fully opaque or fully transparent pixels; only edges need the arithmetic.
+QRgb premultiplied(std::uint32_t argb)
+{
+    const std::uint32_t alpha = argb >> 24;
+    if (alpha == 255)
+        return argb;
+    if (alpha == 0)
+        return 0;
+    return qPremultiply(argb);
+}
+
+#if defined(__SSE2__)
+// qPremultiply() for four pixels, to the same rounding: c * a / 255 per colour channel, as
+// (t + (t >> 8) + 128) >> 8 with t = c * a, all within 16 bits.
+__m128i premultiplied4(__m128i v)
+{
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    auto two = [&](__m128i channels) {
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i t = _mm_mullo_epi16(channels, alpha);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    const __m128i colours = _mm_packus_epi16(two(_mm_unpacklo_epi8(v, zero)), two(_mm_unpackhi_epi8(v, zero)));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_or_si128(_mm_andnot_si128(alphaBits, colours), _mm_and_si128(v, alphaBits));
+}
+#endif
+
+// 32 bpp BGRA as stored. Returns whether any pixel has alpha; when none has, the colours are
+// written opaque and the mask decides.
+bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    bool anyAlpha = false;
+    for (int y = 0; y < b.height && !anyAlpha; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        for (int x = 0; x < b.width; ++x)
+            anyAlpha |= src[x * 4 + 3] != 0;
+    }
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        if (anyAlpha) {
+            // Four pixels at a time where the CPU allows: runs of opaque or clear pixels are
+            // copied or cleared, only edges need the arithmetic.
+            int x = 0;
+#if defined(__SSE2__)
+            const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; x + 4 <= b.width; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x)));
+                const __m128i alpha = _mm_and_si128(v, alphaBits);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
+                } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
+                } else {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
+                }
+            }
+#endif
+            for (; x < b.width; ++x)
+                dst[x] = premultiplied(load32(src + 4 * std::size_t(x)));
+        } else {
+            for (int x = 0; x < b.width; ++x)
+                dst[x] = load32(src + 4 * std::size_t(x)) | 0xFF000000u;
+        }
+    }
+    return anyAlpha;
+}
+
+// 16 and 32 bpp through bit masks (BI_BITFIELDS, and 16 bpp BI_RGB as 5-5-5).
+bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    std::uint32_t masks[4] = {b.masks[0], b.masks[1], b.masks[2], b.masks[3]};
+    if (b.compression == kRgb) { // only 16 bpp comes here
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+        masks[3] = 0;
+    }
+    const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
+    const bool wide = b.bpp == 32;
+    auto pixelAt = [&](const std::uint8_t *src, int x) -> std::uint32_t {
+        if (wide) {
+            const std::uint8_t *p = src + std::size_t(x) * 4;
+            return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        }
+        const std::uint8_t *p = src + std::size_t(x) * 2;
+        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+    };
+    bool anyAlpha = false;
+    if (masks[3]) {
+        for (int y = 0; y < b.height && !anyAlpha; ++y) {
+            const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+            for (int x = 0; x < b.width && !anyAlpha; ++x)
+                anyAlpha = (pixelAt(src, x) & masks[3]) != 0;
+        }
+    }
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        for (int x = 0; x < b.width; ++x) {
+            const std::uint32_t p = pixelAt(src, x);
+            const int a = anyAlpha ? static_cast<int>(alpha(p)) : 255;
+            dst[x] =
+                qPremultiply(qRgba(static_cast<int>(red(p)), static_cast<int>(green(p)), static_cast<int>(blue(p)), a));
+        }
+    }
+    return anyAlpha;
+}
+
+// Where a mask bit is set the pixel is transparent (Windows would show the screen through,
+// or inverted where the colour is not black; an image can only show it through).
+#if defined(__SSE2__)
+// For each mask byte, the eight words to AND its pixels with: zero where the bit is set.
+alignas(16) constexpr std::array<std::uint32_t, std::size_t{256} * 8> kKeepMasks = [] {
+    std::array<std::uint32_t, std::size_t{256} * 8> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned k = 0; k < 8; ++k)
+            table[bits * 8 + k] = (bits >> (7 - k)) & 1u ? 0u : 0xFFFFFFFFu;
+    return table;
+}();
+#endif
+
+void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
+{
+    const std::size_t stride = rowBytes(b.width, 1);
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = mask + static_cast<std::size_t>(y) * stride;
+        QRgb *dst = rows[y];
+        // Masks come in runs: whole bytes of opaque or transparent pixels are the common case.
+        const int whole = b.width / 8;
+        for (int i = 0; i < whole; ++i) {
+            const unsigned bits = src[i];
+            QRgb *eight = dst + 8 * std::size_t(i);
+            if (bits == 0)
+                continue;
+            if (bits == 0xFF) {
+                std::memset(eight, 0, 8 * sizeof(QRgb));
+                continue;
+            }
+#if defined(__SSE2__)
+            const auto *keep = reinterpret_cast<const __m128i *>(kKeepMasks.data() + 8 * std::size_t(bits));
+            auto *out = reinterpret_cast<__m128i *>(eight);
+            _mm_storeu_si128(out, _mm_and_si128(_mm_loadu_si128(out), _mm_load_si128(keep)));
+            _mm_storeu_si128(out + 1, _mm_and_si128(_mm_loadu_si128(out + 1), _mm_load_si128(keep + 1)));
+#else
+            for (int k = 0; k < 8; ++k) // a set bit turns the keep-mask to zero
+                eight[k] &= ((bits >> (7 - k)) & 1u) - 1u;
+#endif
+        }
+        for (int x = whole * 8; x < b.width; ++x)
+            dst[x] &= ((src[x >> 3] >> (7 - (x & 7))) & 1u) - 1u;
+    }
+}
+
+std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &pixelBudget)
+{
+    Bitmap b;
+    if (!readHeader(in, b))
+        return std::nullopt;
+    const std::int64_t pixels = std::int64_t{b.width} * b.height;
+    if (pixels > pixelBudget)
+        return std::nullopt;
+
+    const bool rle = b.compression == kRle8 || b.compression == kRle4;
+    std::span<const std::uint8_t> colour;
+    std::size_t maskOffset = 0;
+    if (rle) {
+        const ByteReader rest = in.from(b.pixelOffset);
+        const bool sized = b.imageSize && rest.has(0, b.imageSize);
+        colour = sized ? rest.bytes().first(b.imageSize) : rest.bytes();
+        maskOffset = sized ? b.pixelOffset + b.imageSize : in.size();
+    } else {
+        const auto xor_ = in.slice(b.pixelOffset, b.stride * static_cast<std::size_t>(b.height));
+        if (!xor_)
+            return std::nullopt; // colour rows cut short: nothing sound to show
+        colour = *xor_;
+        maskOffset = b.pixelOffset + colour.size();
+    }
+
+    QImage image(b.width, b.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    pixelBudget -= pixels;
+
+    const Rows rows(image);
+    bool hasAlpha = false;
+    if (rle)
+        decodeRle(b, colour, rows);
+    else if (b.bpp <= 8)
+        decodeIndexed(b, colour.data(), rows);
+    else if (b.bpp == 24)
+        decode24(b, colour, rows);
+    else if (b.bpp == 32 && b.compression == kRgb)
+        hasAlpha = decode32(b, colour.data(), rows);
+    else
+        hasAlpha = decodeMasked(b, colour.data(), rows);
+
+    // A 32 bpp image with real alpha ignores its mask; every other image is cut out by it.
+    // Writers that leave the mask out entirely get an opaque image.
+    if (!hasAlpha) {
+        const auto mask = in.slice(maskOffset, rowBytes(b.width, 1) * static_cast<std::size_t>(b.height));
+        if (mask)
+            applyMask(b, mask->data(), rows);
+    }
+    return Picture::Entry{std::move(image), b.bpp, {}};
+}
+
+std::optional<Picture::Entry> decodePng(const ByteReader &in, std::int64_t &pixelBudget)
+{
+    // IHDR comes first: check the size before Qt's reader allocates anything.
+    constexpr std::size_t kIhdr = 8;
+    const auto length = in.u32(kIhdr), type = in.u32(kIhdr + 4);
+    if (!length || !type || *type != 0x52444849u /* "IHDR" read little-endian */ || !in.has(kIhdr + 8, 10))
+        return std::nullopt;
+    const std::uint8_t *ihdr = in.data() + kIhdr + 8;
+    auto bigEndian = [](const std::uint8_t *p) {
+        return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+               static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    };
+    const std::uint32_t width = bigEndian(ihdr), height = bigEndian(ihdr + 4);
+    if (width < 1 || height < 1 || width > IconDecoder::kMaxPngSide || height > IconDecoder::kMaxPngSide)
+        return std::nullopt;
+    const std::int64_t pixels = std::int64_t{width} * height;
+    if (pixels > pixelBudget)
+        return std::nullopt;
+    const int bitsPerSample = ihdr[8];
+    int channels = 1;
+    switch (ihdr[9]) {
+    case 2:
+        channels = 3;
+        break;
+    case 4:
+        channels = 2;
+        break;
+    case 6:
+        channels = 4;
+        break;
+    default:
+        break;
+    }
+
+    QImage image;
+    const auto size = static_cast<int>(std::min<std::size_t>(in.size(), std::size_t{INT32_MAX}));
+    if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(width), int(height)))
+        return std::nullopt;
+    pixelBudget -= pixels;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
+    return Picture::Entry{std::move(image), bitsPerSample * channels, {}};
+}
+
+} // namespace
+
+bool IconDecoder::recognises(std::span<const std::uint8_t> bytes) noexcept
+{
+    const ByteReader in(bytes);
+    const auto type = in.u16(2);
+    if (!type || (*type != kTypeIcon && *type != kTypeCursor))
+        return false;
+    // A non-zero reserved word is tolerated, as Windows tolerates it, unless the file is
+    // plainly a bitmap file (whose size field can put a 1 or 2 there).
+    return !startsWith(bytes, {'B', 'M'});
+}
+
+IconDecoder::Result IconDecoder::decode(std::span<const std::uint8_t> bytes)
+{
+    Result result;
+    const ByteReader in(bytes);
+    if (!recognises(bytes))
+        return result;
+    result.kind = *in.u16(2) == kTypeCursor ? Picture::Kind::Cursor : Picture::Kind::Icon;
+    const std::size_t count = *in.u16(4);
+    std::int64_t budget = kMaxTotalPixels;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = kDirectoryHeader + i * kDirectoryEntry;
+        if (!in.has(at, kDirectoryEntry))
+            break; // the directory is cut short: the entries read so far stand
+        const std::uint16_t hotX = *in.u16(at + 4), hotY = *in.u16(at + 6);
+        const std::uint32_t declared = *in.u32(at + 8), offset = *in.u32(at + 12);
+        if (offset >= in.size())
+            continue;
+        // The size field is often wrong; the data runs at most to the end of the file, and
+        // each decoder takes only what its own header asks for.
+        ByteReader data = in.from(offset);
+        if (declared >= 8 && data.has(0, declared) && isPng(data.bytes()))
+            data = ByteReader(data.bytes().first(declared));
+        std::optional<Picture::Entry> entry =
+            isPng(data.bytes()) ? decodePng(data, budget) : decodeBitmap(data, budget);
+        if (!entry)
+            continue;
+        if (result.kind == Picture::Kind::Cursor)
+            entry->hotSpot = QPoint(hotX, hotY);
+        result.images.push_back(std::move(*entry));
+    }
+    return result;
+}
+
+} // namespace forms
