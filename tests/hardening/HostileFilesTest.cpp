@@ -82,8 +82,8 @@ QByteArray withBrokenSecondEntry(const QByteArray &icon)
 {
     QByteArray out = patched16(icon.left(6), 4, 2);
     const QByteArray entry = icon.mid(6, 16);
-    out += patched32(entry, 12, quint32(icon.size()) + 16);      // the sound entry, moved by 16 bytes
-    out += patched32(entry, 12, quint32(icon.size()) + 100'000); // the broken one
+    out += patched32(entry, 12, 22 + 16);                             // the sound entry, moved by 16 bytes
+    out += patched32(entry, 12, quint32(icon.size()) + 16 + 100'000); // the broken one, past the end
     out += icon.mid(22);
     return out;
 }
