@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: MIT
+# Hostile files through the real X server, chosen one after another by keyboard: an icon of
+# four PNG images near 1024 px (a window icon of almost 16 MiB, close to the largest request
+# the X server takes), an 8 GiB sparse file, a file that became a pipe after the listing, and
+# text under the icon's name. The program goes on: the title names each file, no message
+# box opens, and the large icon reaches the window manager.
+source "$(dirname "$0")/lib.sh"
+start_x
+
+icons="$E2E_TMP/iconos"
+mkdir -p "$icons"
+python3 - "$icons/a grande.ico" <<'PY'
+import struct, sys, zlib
+
+def png(side):
+    row = b"\x00" + b"\x20\x40\x80\xff" * side
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(row * side, 9)) + chunk(b"IEND", b"")
+
+bodies = [png(side) for side in (1024, 1023, 1022, 1021)]
+out = struct.pack("<HHH", 0, 1, len(bodies))
+offset = 6 + 16 * len(bodies)
+for body in bodies:
+    out += struct.pack("<BBBBHHII", 0, 0, 0, 0, 1, 32, len(body), offset)
+    offset += len(body)
+open(sys.argv[1], "wb").write(out + b"".join(bodies))
+PY
+truncate -s 8G "$icons/b disperso.ico"
+echo 'no es un ícono' >"$icons/c tubo.ico"
+echo 'tampoco' >"$icons/d texto.ico"
+
+E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
+start_app "$icons"
+win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
+[[ -n "$win" ]] || fail "main window not found"
+# Listed as a plain file, then a pipe with nobody writing to it: opening it would block.
+rm "$icons/c tubo.ico"
+mkfifo "$icons/c tubo.ico"
+
+xdotool keyup alt ctrl shift super
+read -r mx my <<<"$(client_origin "$win")"
+expect_title() {
+    local i
+    for i in $(seq 200); do
+        [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 $1" ]] && break
+        sleep 0.05
+    done
+    [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 $1" ]] || fail "title is '$(window_title "$win")' after $1"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at $1"
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
+    ((shown == 1)) || fail "$shown windows shown after $1 (a message box?)"
+}
+xdotool mousemove $((mx + 240)) $((my + 120)) click 1
+expect_title "a grande.ico"
+# The window icon took the picture: its 1024 px image comes first.
+icon=$(xprop -len 16 -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON)
+[[ "$icon" == "_NET_WM_ICON = 1024, 1024"* ]] || fail "window icon: ${icon:0:60}"
+for name in "b disperso.ico" "c tubo.ico" "d texto.ico"; do
+    xdotool key Down
+    expect_title "$name"
+done
+wmctrl -i -c "$win"
+wait_exit "$APP_PID" 5
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+echo PASS
