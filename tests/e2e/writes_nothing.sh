@@ -19,7 +19,8 @@ before=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
 root="$E2E_TMP/usuario"
 mkdir -p "$root"/{home,config,cache,data,state,runtime}
 chmod 0700 "$root/runtime"
-trace="$E2E_TMP/strace.log"
+# One trace file a thread (-ff), so that no call is split by another thread's.
+trace="$E2E_TMP/trace"
 E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 # LeakSanitizer stops the program's threads with ptrace, which strace already holds: under
 # strace it cannot run, so leaks are left to the other tests of the sanitizer build.
@@ -27,7 +28,7 @@ E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
     HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" \
     XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    strace -f -qq -o "$trace" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+    strace -ff -qq -o "$trace" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 
@@ -91,25 +92,23 @@ wmctrl -i -c "$main"
 wait_exit "$APP_PID" 10
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
 
-# What the trace may hold, each for a reason:
-# - /dev/null opened read-write: Qt's process code keeps it as a stand-in descriptor;
-#   nothing is written to it that lands anywhere.
-# - A mkdir of the runtime folder that fails with EEXIST: Qt checks that the folder is
-#   there by trying to create it.
-# The X connection is a socket connect, not a file, so it needs no allowance.
+# The trace may hold failed calls (they change nothing; Qt, for one, checks that the runtime
+# folder is there by trying to create it, and gets EEXIST), but no successful call that
+# creates, changes or removes a file, no open for writing (not even of /dev/null, which the
+# program has no need of) and no start of another program, even a failed one. The X
+# connection is a socket connect, not a file, and needs no allowance.
 offences=$(awk '
-    / = -1 / && !/^[0-9]+ execve/ { next }          # failed calls changed nothing (but a failed start is a start)
-    /^[0-9]+ execve\(/ { if (++starts > 1) print; next }   # the program itself, once
-    /^[0-9]+ (open|openat|openat2|creat)\(/ {
-        if ($0 !~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND/ && $0 !~ /^[0-9]+ creat\(/) next
-        if ($0 ~ /"\/dev\/null"/) next
-        print; next
+    / = -1 / && !/^execve/ { next }          # failed calls changed nothing (but a failed start is a start)
+    /^execve\(/ { if (++starts > 1) print FILENAME ": " $0; next }   # the program itself, once
+    /^(open|openat|openat2|creat)\(/ {
+        if ($0 !~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND/ && $0 !~ /^creat\(/) next
+        print FILENAME ": " $0; next
     }
-    /^[0-9]+ (mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|futimesat|setxattr|lsetxattr|removexattr|lremovexattr|bind|memfd_create)\(/ { print }
-' "$trace")
+    /^(mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|futimesat|setxattr|lsetxattr|removexattr|lremovexattr|bind|memfd_create)\(/ { print FILENAME ": " $0 }
+' "$trace".*)
 [[ -z "$offences" ]] || fail "the program wrote or started something:
 $offences"
-grep -q 'execve(' "$trace" || fail "the trace is empty: $(head -n 3 "$trace")"
+grep -q '^execve(' "$trace".* || fail "the trace holds no start of the program"
 left=$(find "$root" -mindepth 2)
 [[ -z "$left" ]] || fail "left behind: $left"
 after=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
