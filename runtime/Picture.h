@@ -16,9 +16,9 @@ public:
     enum class Kind { Icon, Cursor, Bitmap };
 
     struct Entry {
-        QImage image;    // ARGB32 premultiplied
+        QImage image;     // ARGB32 premultiplied
         int bitDepth = 0; // bits per pixel as stored in the file
-        QPoint hotSpot;  // cursors only
+        QPoint hotSpot;   // cursors only
     };
 
     Picture(Kind kind, std::vector<Entry> images);
