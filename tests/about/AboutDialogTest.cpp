@@ -328,6 +328,7 @@ private slots:
         QCOMPARE(hand.shape(), Qt::BitmapCursor);
         const forms::PicturePtr cursor = forms::FilePictureLoader::read(QStringLiteral(":/orvanto/hand.cur"));
         QCOMPARE(hand.hotSpot(), cursor->natural().hotSpot);
+        QCOMPARE(hand.hotSpot(), QPoint(12, 1)); // the tip of the index finger
         QCOMPARE(hand.pixmap().toImage().convertToFormat(cursor->natural().image.format()), cursor->natural().image);
         // It covers the label's whole rectangle: nothing else lies over any of it.
         const QRect r = about.lblDisclaimer->geometry();

@@ -31,13 +31,14 @@ start_x() {
     XVFB_PID=$!
     E2E_PIDS+=("$XVFB_PID")
     local i
-    for i in $(seq 100); do [[ -s "$fd_file" ]] && break; sleep 0.05; done
+    for i in $(seq 600); do [[ -s "$fd_file" ]] && break; sleep 0.05; done
     [[ -s "$fd_file" ]] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"
     sed 's|<center>yes</center>|<center>no</center>|' /etc/xdg/openbox/rc.xml >"$E2E_TMP/rc.xml"
     openbox --config-file "$E2E_TMP/rc.xml" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    for i in $(seq 100); do
+    # Generous waits: under a loaded machine (sanitizer builds, parallel tests) both start slowly.
+    for i in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
     done
@@ -54,7 +55,7 @@ start_app() {
 # Prints the id of the visible window of PID whose title matches the regex.
 find_window() {
     local pid=$1 regex=$2
-    timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid" --name "$regex" 2>/dev/null | head -n1
+    timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid" --name "$regex" 2>/dev/null | head -n1
 }
 
 # The window's title, read as UTF-8.
