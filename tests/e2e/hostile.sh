@@ -43,7 +43,8 @@ xdotool keyup alt ctrl shift super
 read -r mx my <<<"$(client_origin "$win")"
 expect_title() {
     local i
-    for i in $(seq 200); do
+    # Generous: a loaded machine, a sanitized build.
+    for i in $(seq 400); do
         [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 $1" ]] && break
         sleep 0.05
     done
@@ -63,6 +64,6 @@ for name in "b disperso.ico" "c tubo.ico" "d texto.ico"; do
     expect_title "$name"
 done
 wmctrl -i -c "$win"
-wait_exit "$APP_PID" 5
+wait_exit "$APP_PID" 20
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
 echo PASS

@@ -33,7 +33,7 @@ APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 
 # strace's child is the program: find its window by title alone.
-main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
+main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
 [[ -n "$main" ]] || fail "main window not found"
 xdotool keyup alt ctrl shift super
 click_in() {
@@ -43,15 +43,15 @@ click_in() {
 }
 wait_title() {
     local i
-    for i in $(seq 100); do [[ "$(window_title "$main")" == "$1" ]] && return 0; sleep 0.05; done
+    for i in $(seq 400); do [[ "$(window_title "$main")" == "$1" ]] && return 0; sleep 0.05; done
     fail "title is '$(window_title "$main")', not '$1'"
 }
 wait_gone() {
     local i
-    for i in $(seq 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.05; done
+    for i in $(seq 400); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.05; done
     fail "'$1' still shown"
 }
-find_shown() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+find_shown() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 
 # The file list (208, 112 px): a click on the first icon, then Down to the second.
 click_in "$main" 240 120
@@ -89,7 +89,7 @@ wmctrl -i -c "$about"
 wait_gone '^Acerca de Orvanto$'
 
 wmctrl -i -c "$main"
-wait_exit "$APP_PID" 10
+wait_exit "$APP_PID" 30
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
 
 # The trace may hold failed calls (they change nothing; Qt, for one, checks that the runtime
