@@ -113,6 +113,9 @@ private slots:
         QCOMPARE(s.fakes.colorChooser->offered.size(), std::size_t(kSelections / kColourEvery));
         QVERIFY(s.fakes.messageBox->shown.empty());
         QVERIFY(test.isVisible());
+        // The last click was cancelled: both show the last colour confirmed, the 39th.
+        QCOMPARE(test.BackColor(), ColorValue(0x010203 * 39));
+        QCOMPARE(test.Picture1->BackColor(), ColorValue(0x010203 * 39));
         QCOMPARE(main.File1->FileName(), QString::fromUtf8(files[std::size_t((kSelections - 1) % files.size())].first));
         QCOMPARE(openDescriptors(), descriptors);
 
