@@ -9,29 +9,16 @@
 #include "Form1.h"
 #include "Image.h"
 #include "Label.h"
+#include "ListEntries.h"
 #include "PictureBox.h"
 
 #include <QtTest>
 
 using testing_support::FakeServices;
 
+using testing_support::entries;
+
 namespace {
-
-QStringList entries(const forms::FileListBox &list)
-{
-    QStringList names;
-    for (int i = 0; i < list.ListCount(); ++i)
-        names << list.List(i);
-    return names;
-}
-
-QStringList entries(const forms::DirListBox &list)
-{
-    QStringList paths;
-    for (int i = 0; i < list.ListCount(); ++i)
-        paths << list.List(i);
-    return paths;
-}
 
 void clickRow(QAbstractItemView &view, int row)
 {

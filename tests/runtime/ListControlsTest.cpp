@@ -7,6 +7,7 @@
 #include "FakeServices.h"
 #include "FileListBox.h"
 #include "FileNameCodec.h"
+#include "ListEntries.h"
 #include "NamePattern.h"
 #include "Runtime.h"
 
@@ -20,6 +21,8 @@
 using forms::FileNameCodec;
 using forms::RuntimeError;
 using testing_support::FakeServices;
+
+using testing_support::entries;
 
 namespace {
 
@@ -85,22 +88,6 @@ void populate(const Tree &tree)
     tree.file(QStringLiteral("sub/s1.ico"));
     tree.file(QStringLiteral("sub/s2.ico"));
     tree.folder(QStringLiteral("sub/deeper"));
-}
-
-QStringList entries(const forms::FileListBox &list)
-{
-    QStringList names;
-    for (int i = 0; i < list.ListCount(); ++i)
-        names << list.List(i);
-    return names;
-}
-
-QStringList entries(const forms::DirListBox &list)
-{
-    QStringList paths;
-    for (int i = 0; i < list.ListCount(); ++i)
-        paths << list.List(i);
-    return paths;
 }
 
 int thrown(const std::function<void()> &step)
