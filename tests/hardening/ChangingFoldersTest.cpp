@@ -8,6 +8,7 @@
 #include "FileListBox.h"
 #include "Form1.h"
 #include "HeldToPermissions.h"
+#include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
 
@@ -16,20 +17,13 @@
 #include <dirent.h>
 
 using namespace forms;
+using testing_support::entries;
 
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
 {
     QVERIFY2(PreviewIcons::write(path, bytes), qPrintable(path));
-}
-
-QStringList entries(const FileListBox &list)
-{
-    QStringList names;
-    for (int i = 0; i < list.ListCount(); ++i)
-        names << list.List(i);
-    return names;
 }
 
 int rowOf(const DirListBox &list, const QString &path)

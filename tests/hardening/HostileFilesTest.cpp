@@ -10,6 +10,7 @@
 #include "Form2.h"
 #include "HeldToPermissions.h"
 #include "Image.h"
+#include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
 
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 using namespace forms;
+using testing_support::entries;
 
 namespace {
 
@@ -175,22 +177,13 @@ int openDescriptors()
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
-QStringList entries(const FileListBox &list)
-{
-    QStringList names;
-    for (int i = 0; i < list.ListCount(); ++i)
-        names << list.List(i);
-    return names;
-}
-
 QStringList subfolders(const DirListBox &list)
 {
     QStringList names;
-    const QString open = list.Path();
-    for (int i = 0; i < list.ListCount(); ++i) {
-        const QString path = list.List(i);
-        if (path.startsWith(open + QLatin1Char('/')))
-            names << path.sliced(open.size() + 1);
+    const QString open = list.Path() + QLatin1Char('/');
+    for (const QString &path : entries(list)) {
+        if (path.startsWith(open))
+            names << path.sliced(open.size());
     }
     return names;
 }
