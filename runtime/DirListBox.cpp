@@ -43,19 +43,10 @@ QString childOf(const QString &folder, const QString &name)
 } // namespace
 
 DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
-    : QListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes), model_(new ListEntryModel(this))
+    : EntryListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
-    model_->setIcons({ListIcons::folder(true), ListIcons::folder(false)});
-    setModel(model_);
+    entries().setIcons({ListIcons::folder(true), ListIcons::folder(false)});
     setItemDelegate(new IndentDelegate(kIndentStep, this));
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!quiet_ && current.isValid())
-            emit Click();
-    });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { openEntry(index.row()); });
     // Start where the process stands; a folder that cannot be read gives way to the root.
@@ -106,34 +97,10 @@ void DirListBox::setPath(const QString &path)
     const bool changed = folder != path_;
     path_ = folder;
     paths_ = std::move(paths);
-    quiet_ = true;
-    model_->reset(std::move(entries));
     // The open folder is the selected entry, so that the keys move on from it.
-    setCurrentIndex(model_->index(open));
-    quiet_ = false;
+    refill(std::move(entries), open);
     if (changed)
         emit Change();
-}
-
-int DirListBox::ListCount() const
-{
-    return model_->rowCount();
-}
-
-int DirListBox::ListIndex() const
-{
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-void DirListBox::setListIndex(int index)
-{
-    if (index < -1 || index >= ListCount())
-        throw RuntimeError(ErrorNumber::InvalidCall, QString::number(index));
-    if (index == -1)
-        selectionModel()->clear();
-    else
-        setCurrentIndex(model_->index(index));
 }
 
 QString DirListBox::List(int index) const
@@ -172,17 +139,6 @@ void DirListBox::mousePressEvent(QMouseEvent *event)
     const QModelIndex at = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && at.isValid() && at == before && currentIndex() == before)
         emit Click();
-}
-
-void DirListBox::focusInEvent(QFocusEvent *event)
-{
-    // The view would make the first entry current on focus: that is no choice of the user's.
-    const bool hadCurrent = currentIndex().isValid();
-    quiet_ = true;
-    QListView::focusInEvent(event);
-    if (!hadCurrent)
-        selectionModel()->clearCurrentIndex();
-    quiet_ = false;
 }
 
 } // namespace forms

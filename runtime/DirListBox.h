@@ -5,17 +5,16 @@
 
 #include "FormDefinition.h"
 
-#include <QListView>
+#include "EntryListView.h"
 
 #include <vector>
 
 namespace forms {
 
-class ListEntryModel;
 class Runtime;
 class VolumeSource;
 
-class DirListBox : public QListView {
+class DirListBox : public EntryListView {
     Q_OBJECT
 
 public:
@@ -29,23 +28,16 @@ public:
     // and keeps the list as it was.
     void setPath(const QString &path);
 
-    int ListCount() const;
-    // The selected entry's index, -1 for none; setting it selects (and raises Click).
-    int ListIndex() const;
-    void setListIndex(int index);
     // The full path of an entry.
     QString List(int index) const;
 
 signals:
-    // An entry was selected, by mouse or keyboard; the open folder stays as it is.
-    void Click();
     // Another folder was opened.
     void Change();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // Opens an entry as the user asked: a failure is reported and the list stays.
@@ -53,10 +45,8 @@ private:
 
     Runtime &runtime_;
     VolumeSource &volumes_;
-    ListEntryModel *model_;
     std::vector<QString> paths_; // each entry's full path
     QString path_;
-    bool quiet_ = false; // refilling or focusing: no Click
 };
 
 } // namespace forms

@@ -14,18 +14,8 @@
 namespace forms {
 
 FileListBox::FileListBox(const ControlDef &definition, QWidget *parent)
-    : QListView(parent), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_),
-      model_(new ListEntryModel(this))
+    : EntryListView(parent), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true); // a folder of thousands of icons lays out at once
-    setModel(model_);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!quiet_ && current.isValid())
-            emit Click();
-    });
     path_ = FolderReader::currentFolder();
     try {
         setPath(path_);
@@ -59,56 +49,20 @@ void FileListBox::setPath(const QString &path)
     for (QString &name : names)
         entries.push_back({.text = std::move(name)});
     path_ = folder;
-    quiet_ = true;
-    model_->reset(std::move(entries));
-    selectionModel()->clearCurrentIndex();
-    quiet_ = false;
-}
-
-int FileListBox::ListCount() const
-{
-    return model_->rowCount();
-}
-
-int FileListBox::ListIndex() const
-{
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-void FileListBox::setListIndex(int index)
-{
-    if (index < 0) {
-        selectionModel()->clear();
-        return;
-    }
-    if (index >= ListCount())
-        throw RuntimeError(ErrorNumber::InvalidCall, QString::number(index));
-    setCurrentIndex(model_->index(index));
+    refill(std::move(entries), -1);
 }
 
 QString FileListBox::List(int index) const
 {
     if (index < 0 || index >= ListCount())
         return {};
-    return model_->at(index).text;
+    return entries().at(index).text;
 }
 
 QString FileListBox::FileName() const
 {
     const int index = ListIndex();
-    return index >= 0 ? model_->at(index).text : QString();
-}
-
-void FileListBox::focusInEvent(QFocusEvent *event)
-{
-    // The view would make the first entry current on focus: that is no choice of the user's.
-    const bool hadCurrent = currentIndex().isValid();
-    quiet_ = true;
-    QListView::focusInEvent(event);
-    if (!hadCurrent)
-        selectionModel()->clearCurrentIndex();
-    quiet_ = false;
+    return index >= 0 ? entries().at(index).text : QString();
 }
 
 } // namespace forms

@@ -5,13 +5,11 @@
 #include "FormDefinition.h"
 #include "NamePattern.h"
 
-#include <QListView>
+#include "EntryListView.h"
 
 namespace forms {
 
-class ListEntryModel;
-
-class FileListBox : public QListView {
+class FileListBox : public EntryListView {
     Q_OBJECT
 
 public:
@@ -27,25 +25,12 @@ public:
     void setPattern(const QString &pattern);
     // The selected entry's name, without folder; empty when none is selected.
     QString FileName() const;
-    int ListCount() const;
-    // The selected entry's index, -1 for none; setting it selects (and raises Click).
-    int ListIndex() const;
-    void setListIndex(int index);
     QString List(int index) const;
-
-signals:
-    // The selected entry changed, by mouse or keyboard.
-    void Click();
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QString path_;
     QString pattern_;
     NamePattern matcher_;
-    ListEntryModel *model_;
-    bool quiet_ = false; // refilling or focusing: no Click
 };
 
 } // namespace forms

@@ -21,12 +21,6 @@ main=$(find_window "$APP_PID" '^Orvanto   Versión') || true
 [[ -n "$main" ]] || fail "main window not found"
 xdotool keyup alt ctrl shift super
 
-# Clicks at a point of a window's client area, given in its own pixels.
-click_in() {
-    local win=$1 x=$2 y=$3 ox oy
-    read -r ox oy <<<"$(client_origin "$win")"
-    xdotool mousemove $((ox + x)) $((oy + y)) click 1
-}
 
 # "Acerca de.." lies at 120,184 (65 x 25) in the main window.
 press_acerca_de() { click_in "$main" 152 196; }

@@ -73,6 +73,13 @@ client_origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
 }
 
+# Clicks at a point of a window's client area, given in its own pixels.
+click_in() {
+    local win=$1 x=$2 y=$3 ox oy
+    read -r ox oy <<<"$(client_origin "$win")"
+    xdotool mousemove $((ox + x)) $((oy + y)) click 1
+}
+
 # Waits up to $2 seconds for PID to exit; sets EXIT_STATUS to its status, or "running".
 # Not for use in $(...): a subshell cannot wait for the test's own children.
 wait_exit() {

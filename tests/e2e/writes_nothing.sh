@@ -36,11 +36,6 @@ E2E_PIDS+=("$APP_PID")
 main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
 [[ -n "$main" ]] || fail "main window not found"
 xdotool keyup alt ctrl shift super
-click_in() {
-    local win=$1 x=$2 y=$3 ox oy
-    read -r ox oy <<<"$(client_origin "$win")"
-    xdotool mousemove $((ox + x)) $((oy + y)) click 1
-}
 wait_title() {
     local i
     for i in $(seq 400); do [[ "$(window_title "$main")" == "$1" ]] && return 0; sleep 0.05; done

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// What the folder and file lists share: entries of one column, one selected at a time,
+// and Click whenever the user selects another.
+#pragma once
+
+#include "ListEntryModel.h"
+
+#include <QListView>
+
+#include <vector>
+
+namespace forms {
+
+class EntryListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit EntryListView(QWidget *parent);
+
+    int ListCount() const;
+    // The selected entry's index, -1 for none. Setting it selects that entry and raises
+    // Click; -1 selects nothing; any other index outside the list is error 5.
+    int ListIndex() const;
+    void setListIndex(int index);
+
+signals:
+    // The selected entry changed, by mouse or keyboard.
+    void Click();
+
+protected:
+    const ListEntryModel &entries() const noexcept { return *model_; }
+    ListEntryModel &entries() noexcept { return *model_; }
+    // Refills the list without raising Click; `current` becomes the current row (-1: none).
+    void refill(std::vector<ListEntryModel::Entry> entries, int current);
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    ListEntryModel *model_;
+    bool quiet_ = false; // refilling or focusing: no Click
+};
+
+} // namespace forms
