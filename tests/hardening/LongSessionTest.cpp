@@ -39,10 +39,16 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
-int openDescriptors()
+// What each open descriptor refers to.
+QStringList openDescriptors()
 {
-    return int(
-        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    QStringList targets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        targets << QFile::symLinkTarget(fds.filePath(fd));
+    targets.removeAll(QString()); // the listing's own descriptor, closed by now
+    targets.sort();
+    return targets;
 }
 
 void write(const QString &path, const QByteArray &bytes)
@@ -86,7 +92,9 @@ private slots:
         int selections = 0;
         connect(main.File1, &FileListBox::Click, this, [&] { ++selections; });
         qsizetype reads = 0;
-        const int descriptors = openDescriptors();
+        // Counted once the toolkit has opened what it opens lazily (fonts, the event
+        // dispatcher's helpers); a picture that kept its file would add thousands after.
+        QStringList descriptors;
 
         qint64 settled = 0;
         int colours = 0;
@@ -103,8 +111,10 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             reads += s.fakes.pictureLoader->loaded.size();
             s.fakes.pictureLoader->loaded.clear();
-            if (step == kSettled)
+            if (step == kSettled) {
                 settled = residentBytes();
+                descriptors = openDescriptors();
+            }
         }
         const qint64 end = residentBytes();
 
@@ -118,6 +128,7 @@ private slots:
         QCOMPARE(test.Picture1->BackColor(), ColorValue(0x010203 * 39));
         QCOMPARE(main.File1->FileName(), QString::fromUtf8(files[std::size_t((kSelections - 1) % files.size())].first));
         QCOMPARE(openDescriptors(), descriptors);
+        QVERIFY(!descriptors.contains(s.path(QString::fromUtf8(files.front().first))));
 
         const double ratio = double(end) / double(settled);
         qInfo("resident after %d selections: %lld KiB; after %d: %lld KiB; ratio %.3f", kSettled, settled / 1024,
