@@ -132,6 +132,18 @@ struct Fixture {
     }
 };
 
+// The populated tree, shown by a file list.
+struct FilledFileList {
+    Tree tree;
+    Fixture f;
+    forms::FileListBox list{kFileDef, &f.window};
+    FilledFileList()
+    {
+        populate(tree);
+        list.setPath(tree.path());
+    }
+};
+
 } // namespace
 
 class ListControlsTest : public QObject {
@@ -162,21 +174,16 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, listed);
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        forms::FileListBox list(kFileDef, &f.window);
-        list.setPath(tree.path());
+        FilledFileList filled;
+        forms::FileListBox &list = filled.list;
         QCOMPARE(entries(list).contains(name), listed);
     }
 
     void fileListIsSortedAsAFileManagerSortsIt()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        forms::FileListBox list(kFileDef, &f.window);
-        list.setPath(tree.path());
+        FilledFileList filled;
+        Tree &tree = filled.tree;
+        forms::FileListBox &list = filled.list;
         // Case aside, accents where the language puts them, numbers by value.
         QStringList shown = entries(list);
         QVERIFY(shown.removeOne(kLatin1Name)); // where a name that is not text sorts is no matter
@@ -190,11 +197,8 @@ private slots:
 
     void aNameThatIsNotUtf8OpensAsListed()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        forms::FileListBox list(kFileDef, &f.window);
-        list.setPath(tree.path());
+        FilledFileList filled;
+        forms::FileListBox &list = filled.list;
         list.setListIndex(int(entries(list).indexOf(kLatin1Name)));
         QCOMPARE(list.FileName(), kLatin1Name);
         const QByteArray full = FileNameCodec::encode(list.Path() + QLatin1Char('/') + list.FileName());
@@ -206,11 +210,9 @@ private slots:
 
     void refillingSelectsNothingAndRaisesNoClick()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        forms::FileListBox list(kFileDef, &f.window);
-        list.setPath(tree.path());
+        FilledFileList filled;
+        Tree &tree = filled.tree;
+        forms::FileListBox &list = filled.list;
         QSignalSpy clicks(&list, &forms::FileListBox::Click);
         list.setListIndex(1);
         QCOMPARE(clicks.count(), 1);
