@@ -12,8 +12,11 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
+#if defined(__x86_64__)
+#define ORVANTO_CPU_DISPATCH 1 // AVX2 where the CPU has it
 #endif
 
 namespace forms {
@@ -304,44 +307,64 @@ std::uint32_t load32(const std::uint8_t *p)
     return v;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Four pixels per shuffle; this CPU feature is checked before the call.
-__attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t *src, std::size_t readable, QRgb *dst, int width)
-{
-    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int x = 0;
-    // Each load reads 16 bytes for 12: the last four go into the next row (or the mask), and
-    // only as far as `readable` bytes from the start of this row.
-    for (; x + 4 <= width && 3 * std::size_t(x) + 16 <= readable; x += 4) {
-        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * std::size_t(x)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_or_si128(_mm_shuffle_epi8(bgr, order), opaque));
-    }
-    return x;
-}
-
-bool haveSsse3()
-{
-    static const bool have = __builtin_cpu_supports("ssse3");
-    return have;
-}
+// Where a mask bit is set the pixel is transparent (Windows would show the screen through,
+// or inverted where the colour is not black; an image can only show it through).
+#if defined(__SSE2__)
+// For each mask byte, the eight words to AND its pixels with: zero where the bit is set.
+alignas(32) constexpr std::array<std::uint32_t, std::size_t{256} * 8> kKeepMasks = [] {
+    std::array<std::uint32_t, std::size_t{256} * 8> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned k = 0; k < 8; ++k)
+            table[bits * 8 + k] = (bits >> (7 - k)) & 1u ? 0u : 0xFFFFFFFFu;
+    return table;
+}();
 #endif
 
-void decode24(const Bitmap &b, std::span<const std::uint8_t> colour, const Rows &rows)
+// Cuts one row out by its mask bits, from pixel `from` (a multiple of 8) to the end.
+void maskRow(const std::uint8_t *bits, QRgb *dst, int from, int width)
 {
-    const std::uint8_t *pixels = colour.data();
-    for (int y = 0; y < b.height; ++y) {
-        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
-        QRgb *dst = rows[y];
-        int x = 0;
-#if defined(__x86_64__) || defined(__i386__)
-        if (haveSsse3())
-            x = row24Ssse3(src, colour.size() - static_cast<std::size_t>(y) * b.stride, dst, b.width);
-#endif
-        for (; x < b.width; ++x) {
-            const std::uint8_t *p = src + 3 * std::size_t(x);
-            dst[x] = qRgb(p[2], p[1], p[0]);
+    // Masks come in runs: whole bytes of opaque or transparent pixels are the common case.
+    const int whole = width / 8;
+    for (int i = from / 8; i < whole; ++i) {
+        const unsigned byte = bits[i];
+        QRgb *eight = dst + 8 * std::size_t(i);
+        if (byte == 0)
+            continue;
+        if (byte == 0xFF) {
+            std::memset(eight, 0, 8 * sizeof(QRgb));
+            continue;
         }
+#if defined(__SSE2__)
+        const auto *keep = reinterpret_cast<const __m128i *>(kKeepMasks.data() + 8 * std::size_t(byte));
+        auto *out = reinterpret_cast<__m128i *>(eight);
+        _mm_storeu_si128(out, _mm_and_si128(_mm_loadu_si128(out), _mm_load_si128(keep)));
+        _mm_storeu_si128(out + 1, _mm_and_si128(_mm_loadu_si128(out + 1), _mm_load_si128(keep + 1)));
+#else
+        for (int k = 0; k < 8; ++k) // a set bit turns the keep-mask to zero
+            eight[k] &= ((byte >> (7 - k)) & 1u) - 1u;
+#endif
+    }
+    for (int x = std::max(whole * 8, from); x < width; ++x)
+        dst[x] &= ((bits[x >> 3] >> (7 - (x & 7))) & 1u) - 1u;
+}
+
+std::size_t maskStride(const Bitmap &b)
+{
+    return rowBytes(b.width, 1);
+}
+
+void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
+{
+    for (int y = 0; y < b.height; ++y)
+        maskRow(mask + static_cast<std::size_t>(y) * maskStride(b), rows[y], 0, b.width);
+}
+
+// The colours of 24 bpp pixels `from` to the end of a row, one at a time.
+void row24(const std::uint8_t *src, QRgb *dst, int from, int width)
+{
+    for (int x = from; x < width; ++x) {
+        const std::uint8_t *p = src + 3 * std::size_t(x);
+        dst[x] = qRgb(p[2], p[1], p[0]);
     }
 }
 
@@ -354,6 +377,16 @@ QRgb premultiplied(std::uint32_t argb)
     if (alpha == 0)
         return 0;
     return qPremultiply(argb);
+}
+
+// 32 bpp pixels `from` to the end of a row, premultiplied, each ORed into `seen`.
+void row32(const std::uint8_t *src, QRgb *dst, int from, int width, std::uint32_t &seen)
+{
+    for (int x = from; x < width; ++x) {
+        const std::uint32_t v = load32(src + 4 * std::size_t(x));
+        seen |= v;
+        dst[x] = premultiplied(v);
+    }
 }
 
 #if defined(__SSE2__)
@@ -374,45 +407,172 @@ __m128i premultiplied4(__m128i v)
 }
 #endif
 
-// 32 bpp BGRA as stored. Returns whether any pixel has alpha; when none has, the colours are
-// written opaque and the mask decides.
-bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+#if defined(ORVANTO_CPU_DISPATCH)
+// AVX2 is used where the CPU has it, checked once. Its code takes whole images: a call per row
+// would cost more than the row on small icons. ORVANTO_BASELINE_PIXELS set in the environment
+// keeps to the loops every x86-64 CPU runs, so that the tests can check those on a machine
+// that has AVX2.
+bool wideAllowed()
 {
-    bool anyAlpha = false;
-    for (int y = 0; y < b.height && !anyAlpha; ++y) {
-        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
-        for (int x = 0; x < b.width; ++x)
-            anyAlpha |= src[x * 4 + 3] != 0;
+    static const bool allowed = qEnvironmentVariableIsEmpty("ORVANTO_BASELINE_PIXELS");
+    return allowed;
+}
+
+bool haveAvx2()
+{
+    static const bool have = wideAllowed() && __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// Eight pixels at a time, cut out by their mask byte (when there is a mask) in the same step.
+__attribute__((target("avx2"))) void decode24Avx2(const Bitmap &b, std::span<const std::uint8_t> colour,
+                                                  const std::uint8_t *mask, const Rows &rows)
+{
+    const __m256i order = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                           0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int y = 0; y < b.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * b.stride, readable = colour.size() - at;
+        const std::uint8_t *src = colour.data() + at;
+        const std::uint8_t *bits = mask ? mask + static_cast<std::size_t>(y) * maskStride(b) : nullptr;
+        QRgb *dst = rows[y];
+        int x = 0;
+        // Two 16-byte loads of four pixels each; the second ends four bytes past the eighth
+        // pixel, so only as far as `readable` bytes from the start of this row.
+        for (; x + 8 <= b.width && 3 * std::size_t(x) + 28 <= readable; x += 8) {
+            const std::uint8_t *p = src + 3 * std::size_t(x);
+            const __m256i bgr =
+                _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12)), 1);
+            __m256i argb = _mm256_or_si256(_mm256_shuffle_epi8(bgr, order), opaque);
+            if (bits)
+                argb = _mm256_and_si256(argb, _mm256_load_si256(reinterpret_cast<const __m256i *>(
+                                                  kKeepMasks.data() + 8 * std::size_t(bits[x / 8]))));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), argb);
+        }
+        if (x < b.width) {
+            const int masked = x;
+            row24(src, dst, x, b.width);
+            if (bits)
+                maskRow(bits, dst, masked, b.width);
+        }
     }
+}
+
+// t + (t >> 8) + 128 for sixteen 16-bit products: divided by 256 after, this is t / 255
+// rounded as qPremultiply() rounds it.
+__attribute__((target("avx2"))) inline __m256i scaled(__m256i t)
+{
+    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128));
+}
+
+// qPremultiply() for eight pixels, to the same rounding. Red and blue are worked on in place,
+// green one byte down, and one byte shuffle spreads the alpha: byte shuffles are the scarce
+// kind of instruction here.
+__attribute__((target("avx2"))) inline __m256i premultiplied8(__m256i v, __m256i alpha)
+{
+    const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, //
+                                            3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i a = _mm256_shuffle_epi8(v, spread);
+    const __m256i redBlue = scaled(_mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x00FF00FF)), a));
+    const __m256i green = scaled(_mm256_mullo_epi16(_mm256_srli_epi16(v, 8), a));
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_srli_epi16(redBlue, 8), _mm256_and_si256(green, _mm256_set1_epi32(0x0000FF00))), alpha);
+}
+
+// Eight 32 bpp pixels at a time, premultiplied; returns every pixel ORed together.
+__attribute__((target("avx2"))) std::uint32_t decode32Avx2(const Bitmap &b, const std::uint8_t *pixels,
+                                                           const Rows &rows)
+{
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    __m256i any = _mm256_setzero_si256();
+    std::uint32_t seen = 0;
     for (int y = 0; y < b.height; ++y) {
         const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
         QRgb *dst = rows[y];
-        if (anyAlpha) {
-            // Four pixels at a time where the CPU allows: runs of opaque or clear pixels are
-            // copied or cleared, only edges need the arithmetic.
-            int x = 0;
-#if defined(__SSE2__)
-            const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-            for (; x + 4 <= b.width; x += 4) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x)));
-                const __m128i alpha = _mm_and_si128(v, alphaBits);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
-                } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
-                } else {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
-                }
-            }
-#endif
-            for (; x < b.width; ++x)
-                dst[x] = premultiplied(load32(src + 4 * std::size_t(x)));
-        } else {
-            for (int x = 0; x < b.width; ++x)
-                dst[x] = load32(src + 4 * std::size_t(x)) | 0xFF000000u;
+        int x = 0;
+        for (; x + 8 <= b.width; x += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t(x)));
+            const __m256i alpha = _mm256_and_si256(v, alphaBits);
+            any = _mm256_or_si256(any, alpha);
+            // Runs of opaque pixels are copied as they are.
+            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
         }
+        if (x < b.width)
+            row32(src, dst, x, b.width, seen);
     }
-    return anyAlpha;
+    if (!_mm256_testz_si256(any, any))
+        seen |= 0xFF000000u;
+    return seen;
+}
+#endif
+
+void decode24(const Bitmap &b, std::span<const std::uint8_t> colour, const std::uint8_t *mask, const Rows &rows)
+{
+#if defined(ORVANTO_CPU_DISPATCH)
+    if (haveAvx2())
+        return decode24Avx2(b, colour, mask, rows);
+#endif
+    for (int y = 0; y < b.height; ++y) {
+        QRgb *dst = rows[y];
+        row24(colour.data() + static_cast<std::size_t>(y) * b.stride, dst, 0, b.width);
+        if (mask)
+            maskRow(mask + static_cast<std::size_t>(y) * maskStride(b), dst, 0, b.width);
+    }
+}
+
+// Every 32 bpp pixel premultiplied, four at a time where SSE2 is there; returns them all ORed.
+std::uint32_t decode32Baseline(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    std::uint32_t seen = 0;
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        int x = 0;
+#if defined(__SSE2__)
+        // Runs of opaque or clear pixels are copied or cleared; only edges need the arithmetic.
+        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        __m128i any = _mm_setzero_si128();
+        for (; x + 4 <= b.width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x)));
+            const __m128i alpha = _mm_and_si128(v, alphaBits);
+            any = _mm_or_si128(any, alpha);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF)
+            seen |= 0xFF000000u;
+#endif
+        row32(src, dst, x, b.width, seen);
+    }
+    return seen;
+}
+
+// 32 bpp BGRA as stored, premultiplied as if the alpha were real. Returns whether any pixel
+// has alpha; when none has, the colours are written again, opaque, and the mask decides.
+bool decode32(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
+{
+    std::uint32_t seen = 0;
+#if defined(ORVANTO_CPU_DISPATCH)
+    if (haveAvx2())
+        seen = decode32Avx2(b, pixels, rows);
+    else
+#endif
+        seen = decode32Baseline(b, pixels, rows);
+    if (seen >> 24)
+        return true;
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b.stride;
+        QRgb *dst = rows[y];
+        for (int x = 0; x < b.width; ++x)
+            dst[x] = load32(src + 4 * std::size_t(x)) | 0xFF000000u;
+    }
+    return false;
 }
 
 // 16 and 32 bpp through bit masks (BI_BITFIELDS, and 16 bpp BI_RGB as 5-5-5).
@@ -457,51 +617,6 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
     return anyAlpha;
 }
 
-// Where a mask bit is set the pixel is transparent (Windows would show the screen through,
-// or inverted where the colour is not black; an image can only show it through).
-#if defined(__SSE2__)
-// For each mask byte, the eight words to AND its pixels with: zero where the bit is set.
-alignas(16) constexpr std::array<std::uint32_t, std::size_t{256} * 8> kKeepMasks = [] {
-    std::array<std::uint32_t, std::size_t{256} * 8> table{};
-    for (unsigned bits = 0; bits < 256; ++bits)
-        for (unsigned k = 0; k < 8; ++k)
-            table[bits * 8 + k] = (bits >> (7 - k)) & 1u ? 0u : 0xFFFFFFFFu;
-    return table;
-}();
-#endif
-
-void applyMask(const Bitmap &b, const std::uint8_t *mask, const Rows &rows)
-{
-    const std::size_t stride = rowBytes(b.width, 1);
-    for (int y = 0; y < b.height; ++y) {
-        const std::uint8_t *src = mask + static_cast<std::size_t>(y) * stride;
-        QRgb *dst = rows[y];
-        // Masks come in runs: whole bytes of opaque or transparent pixels are the common case.
-        const int whole = b.width / 8;
-        for (int i = 0; i < whole; ++i) {
-            const unsigned bits = src[i];
-            QRgb *eight = dst + 8 * std::size_t(i);
-            if (bits == 0)
-                continue;
-            if (bits == 0xFF) {
-                std::memset(eight, 0, 8 * sizeof(QRgb));
-                continue;
-            }
-#if defined(__SSE2__)
-            const auto *keep = reinterpret_cast<const __m128i *>(kKeepMasks.data() + 8 * std::size_t(bits));
-            auto *out = reinterpret_cast<__m128i *>(eight);
-            _mm_storeu_si128(out, _mm_and_si128(_mm_loadu_si128(out), _mm_load_si128(keep)));
-            _mm_storeu_si128(out + 1, _mm_and_si128(_mm_loadu_si128(out + 1), _mm_load_si128(keep + 1)));
-#else
-            for (int k = 0; k < 8; ++k) // a set bit turns the keep-mask to zero
-                eight[k] &= ((bits >> (7 - k)) & 1u) - 1u;
-#endif
-        }
-        for (int x = whole * 8; x < b.width; ++x)
-            dst[x] &= ((src[x >> 3] >> (7 - (x & 7))) & 1u) - 1u;
-    }
-}
-
 std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &pixelBudget)
 {
     Bitmap b;
@@ -532,26 +647,27 @@ std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &p
         return std::nullopt;
     pixelBudget -= pixels;
 
-    const Rows rows(image);
-    bool hasAlpha = false;
-    if (rle)
-        decodeRle(b, colour, rows);
-    else if (b.bpp <= 8)
-        decodeIndexed(b, colour.data(), rows);
-    else if (b.bpp == 24)
-        decode24(b, colour, rows);
-    else if (b.bpp == 32 && b.compression == kRgb)
-        hasAlpha = decode32(b, colour.data(), rows);
-    else
-        hasAlpha = decodeMasked(b, colour.data(), rows);
-
     // A 32 bpp image with real alpha ignores its mask; every other image is cut out by it.
     // Writers that leave the mask out entirely get an opaque image.
-    if (!hasAlpha) {
-        const auto mask = in.slice(maskOffset, rowBytes(b.width, 1) * static_cast<std::size_t>(b.height));
-        if (mask)
-            applyMask(b, mask->data(), rows);
+    const auto maskBytes = in.slice(maskOffset, maskStride(b) * static_cast<std::size_t>(b.height));
+    const std::uint8_t *mask = maskBytes ? maskBytes->data() : nullptr;
+
+    const Rows rows(image);
+    bool hasAlpha = false, masked = false;
+    if (rle) {
+        decodeRle(b, colour, rows);
+    } else if (b.bpp <= 8) {
+        decodeIndexed(b, colour.data(), rows);
+    } else if (b.bpp == 24) {
+        decode24(b, colour, mask, rows); // cuts each row out as it goes
+        masked = true;
+    } else if (b.bpp == 32 && b.compression == kRgb) {
+        hasAlpha = decode32(b, colour.data(), rows);
+    } else {
+        hasAlpha = decodeMasked(b, colour.data(), rows);
     }
+    if (!hasAlpha && !masked && mask)
+        applyMask(b, mask, rows);
     return Picture::Entry{std::move(image), b.bpp, {}};
 }
 
@@ -619,6 +735,10 @@ IconDecoder::Result IconDecoder::decode(std::span<const std::uint8_t> bytes)
         return result;
     result.kind = *in.u16(2) == kTypeCursor ? Picture::Kind::Cursor : Picture::Kind::Icon;
     const std::size_t count = *in.u16(4);
+    // Room for the images an icon usually has, so that adding them moves none; a directory
+    // claiming thousands of entries gets no more until they turn out to be there.
+    constexpr std::size_t kUsualEntries = 16;
+    result.images.reserve(std::min(count, kUsualEntries));
     std::int64_t budget = kMaxTotalPixels;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kDirectoryHeader + i * kDirectoryEntry;
