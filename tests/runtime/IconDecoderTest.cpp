@@ -238,6 +238,21 @@ private slots:
         b = direct(24, rgb, expected, false);
         b.transparent.clear();
         QTest::newRow("24 bpp with no mask written is opaque") << b << expected;
+        b = direct(24, rgb, expected, false, 40, 37);
+        b.transparent.clear();
+        QTest::newRow("24 bpp, long rows with no mask written") << b << expected;
+
+        b = direct(32, {{0x00FF0000, qRgb(255, 0, 0)}, {0x00123456, qRgb(0x12, 0x34, 0x56)}}, expected, true, 40, 37);
+        QTest::newRow("32 bpp without alpha, long rows, uses its mask") << b << expected;
+
+        // A single pixel with alpha is enough for the mask to be ignored, wherever it is
+        // in a long row: with the first pixels, or among the last few.
+        for (const int x : {0, 36}) {
+            std::vector<std::pair<std::uint32_t, QRgb>> values(std::size_t{37} * kH, {0x00102030, 0u});
+            values[static_cast<std::size_t>(x)] = {0x80FF8000, qPremultiply(qRgba(255, 128, 0, 128))};
+            b = direct(32, values, expected, false, 40, 37);
+            QTest::addRow("32 bpp whose only alpha is pixel %d of a long row", x) << b << expected;
+        }
     }
 
     void depths()
