@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -133,16 +134,25 @@ void copy(benchmark::State &state, const std::string &kind)
     std::size_t total = 0;
     for (const auto &entry : decoded.images)
         total += static_cast<std::size_t>(entry.image.sizeInBytes());
-    // Half a page off the source's alignment: a target at the same offset in its page as the
-    // source makes the copy of a large image several times slower (4 KiB aliasing).
-    constexpr std::size_t kSkew = 2048;
-    std::vector<uchar> target(total + kSkew);
+    // Each image goes to a target half a page off its source's place in a page: a target at
+    // nearly the same place in its page as the source makes the copy many times slower on
+    // some CPUs (4 KiB aliasing), and where the decoded images land depends on what the
+    // process did before.
+    constexpr std::size_t kPage = 4096, kSkew = 2048;
+    std::vector<uchar> target(total + decoded.images.size() * kPage);
+    std::vector<uchar *> places;
+    uchar *at = target.data();
+    for (const auto &entry : decoded.images) {
+        const auto source = reinterpret_cast<std::uintptr_t>(entry.image.constBits());
+        const auto here = reinterpret_cast<std::uintptr_t>(at);
+        at += ((source + kSkew) % kPage + kPage - here % kPage) % kPage;
+        places.push_back(at);
+        at += static_cast<std::size_t>(entry.image.sizeInBytes());
+    }
     for (auto _ : state) {
-        uchar *out = target.data() + kSkew;
-        for (const auto &entry : decoded.images) {
-            const auto bytes = static_cast<std::size_t>(entry.image.sizeInBytes());
-            std::memcpy(out, entry.image.constBits(), bytes);
-            out += bytes;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const QImage &image = decoded.images[i].image;
+            std::memcpy(places[i], image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
         }
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
