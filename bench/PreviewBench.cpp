@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +101,22 @@ double threadCpuMs()
 #endif
 }
 
+// Processes events until the preview has been drawn again, where a user sees the step end.
+// Qt may hold an update back for a few milliseconds, past one processEvents(); the wait
+// ends after a second, so that a preview that is never drawn fails the check after the loop.
+void untilDrawn(const PaintCounter &counter, int before)
+{
+    QCoreApplication::processEvents();
+    if (counter.paints != before)
+        return;
+    QTimer tick; // wakes the wait below when nothing else comes
+    tick.start(10);
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.paints == before && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void pressDown(QWidget *list)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -129,9 +147,10 @@ void BM_File1Click(benchmark::State &state)
     program.counter.paints = 0;
     int row = 0;
     for (auto _ : state) {
+        const int before = program.counter.paints;
         program.main->File1->setListIndex(row); // raises Click, so File1_Click runs
         row = 1 - row;
-        QCoreApplication::processEvents(); // the previews are drawn
+        untilDrawn(program.counter, before);
     }
     if (program.counter.paints < int(state.iterations()))
         state.SkipWithError("the previews were not drawn at every choice");
@@ -157,8 +176,9 @@ void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
         for (int i = 1; i < kSteppedIcons; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = threadCpuMs();
+            const int before = program.counter.paints;
             pressDown(list);
-            QCoreApplication::processEvents();
+            untilDrawn(program.counter, before);
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             steps.push_back(took.count());
             cpuSteps.push_back(threadCpuMs() - cpuStart);
