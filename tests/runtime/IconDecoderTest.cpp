@@ -83,15 +83,15 @@ std::vector<bool> mask(int w, int h)
 }
 
 // A palette image whose pixels walk through the palette, cut out by the mask.
-Bitmap indexed(int bpp, std::uint32_t headerSize = 40)
+Bitmap indexed(int bpp, std::uint32_t headerSize = 40, int width = kW)
 {
-    Bitmap b = sized(kW, kH, bpp, headerSize);
+    Bitmap b = sized(width, kH, bpp, headerSize);
     const int colours = std::min(1 << bpp, 16);
     b.palette.assign(std::begin(kColours), std::begin(kColours) + colours);
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            b.pixels.push_back(static_cast<std::uint32_t>((x + y * kW) % colours));
-    b.transparent = mask(kW, kH);
+        for (int x = 0; x < width; ++x)
+            b.pixels.push_back(static_cast<std::uint32_t>((x * 7 + y * 3) % colours));
+    b.transparent = mask(width, kH);
     return b;
 }
 
@@ -156,6 +156,8 @@ private slots:
         for (int bpp : {1, 2, 4, 8}) {
             const Bitmap b = indexed(bpp);
             QTest::addRow("%d bpp with mask", bpp) << b << expectedIndexed(b);
+            const Bitmap wide = indexed(bpp, 40, 37); // whole bytes of pixels, then the rest
+            QTest::addRow("%d bpp with mask, long rows", bpp) << wide << expectedIndexed(wide);
         }
         const Bitmap core = indexed(4, 12);
         QTest::newRow("4 bpp, core header") << core << expectedIndexed(core);
