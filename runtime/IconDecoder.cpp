@@ -451,10 +451,9 @@ __attribute__((target("avx2"))) void decode24Avx2(const Bitmap &b, std::span<con
             _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), argb);
         }
         if (x < b.width) {
-            const int masked = x;
             row24(src, dst, x, b.width);
             if (bits)
-                maskRow(bits, dst, masked, b.width);
+                maskRow(bits, dst, x, b.width);
         }
     }
 }
