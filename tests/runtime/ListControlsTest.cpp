@@ -144,6 +144,20 @@ struct FilledFileList {
     }
 };
 
+// The populated tree, opened in a folder list on a shown window.
+struct ShownFolderList {
+    Tree tree;
+    Fixture f;
+    forms::DirListBox *dirs = new forms::DirListBox(kDirDef, &f.window, f.runtime);
+    ShownFolderList()
+    {
+        populate(tree);
+        dirs->setGeometry(0, 0, 250, 280);
+        dirs->setPath(tree.path());
+        f.show();
+    }
+};
+
 } // namespace
 
 class ListControlsTest : public QObject {
@@ -342,13 +356,10 @@ private slots:
 
     void folderListSelectsOnAClickAndOpensOnADoubleClickOrEnter()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        auto *dirs = new forms::DirListBox(kDirDef, &f.window, f.runtime);
-        dirs->setGeometry(0, 0, 250, 280);
-        dirs->setPath(tree.path());
-        f.show();
+        ShownFolderList fixture;
+        Tree &tree = fixture.tree;
+        Fixture &f = fixture.f;
+        forms::DirListBox *dirs = fixture.dirs;
         QSignalSpy clicks(dirs, &forms::DirListBox::Click);
         QSignalSpy changes(dirs, &forms::DirListBox::Change);
         const int sub = int(entries(*dirs).indexOf(tree.path("sub")));
@@ -381,13 +392,10 @@ private slots:
 
     void openingAFolderThatHasGoneIsReportedAndTheListStays()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        auto *dirs = new forms::DirListBox(kDirDef, &f.window, f.runtime);
-        dirs->setGeometry(0, 0, 250, 280);
-        dirs->setPath(tree.path());
-        f.show();
+        ShownFolderList fixture;
+        Tree &tree = fixture.tree;
+        Fixture &f = fixture.f;
+        forms::DirListBox *dirs = fixture.dirs;
         const QStringList shown = entries(*dirs);
         const int empty = int(shown.indexOf(tree.path("empty")));
         QVERIFY(::rmdir(FileNameCodec::encode(tree.path("empty")).constData()) == 0);
