@@ -46,7 +46,7 @@ constexpr ColorValue kGrey = 0x00808080;
 // Every place and size in twips, in the order of the window's definition; one row a control.
 // clang-format off
 constexpr std::array kControls = {
-    ControlDef{.name = "picIcon", .kind = ControlKind::PictureBox, .left = 240, .top = 240, .width = 510, .height = 510, .tabIndex = 1, .picture = ":/orvanto/box.ico", .border = true, .backColor = SystemColor::ScrollBars},
+    ControlDef{.name = "picIcon", .kind = ControlKind::PictureBox, .left = 240, .top = 240, .width = 510, .height = 510, .accessibleName = "Ícono de Orvanto", .tabIndex = 1, .picture = ":/orvanto/box.ico", .border = true, .backColor = SystemColor::ScrollBars},
     ControlDef{.name = "cmdOK", .kind = ControlKind::CommandButton, .left = 4320, .top = 2625, .width = 1500, .height = 825, .caption = "Aceptar", .tabIndex = 0, .mousePointer = MousePointer::Hourglass},
     ControlDef{.name = "cmdSysInfo", .kind = ControlKind::CommandButton, .left = 4320, .top = 3075, .width = 1485, .height = 345, .caption = "&Info. del sistema...", .tabIndex = 2, .visible = false},
     ControlDef{.name = "Line1", .kind = ControlKind::Line, .left = 90, .top = 2160, .width = 5654, .height = 2160, .foreColor = kGrey},

@@ -29,7 +29,7 @@ constexpr FontDef kCountFont{"MS Sans Serif", 12.0, true};
 // clang-format off
 constexpr std::array kControls = {
     // The sample-icon panel: flat, no border, in the window's own colour, so it does not stand out.
-    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .tabIndex = 7, .border = false, .backColor = SystemColor::ButtonFace},
+    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .accessibleName = "Íconos de muestra", .tabIndex = 7, .border = false, .backColor = SystemColor::ButtonFace},
     ControlDef{.name = "Image9", .kind = ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/cubes.ico"},
     ControlDef{.name = "Image8", .kind = ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/figure.ico"},
     ControlDef{.name = "Image7", .kind = ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/book.ico"},
@@ -39,9 +39,9 @@ constexpr std::array kControls = {
     ControlDef{.name = "CommonDialog1", .kind = ControlKind::CommonDialog},
     ControlDef{.name = "Command2", .kind = ControlKind::CommandButton, .left = 480, .top = 2760, .width = 975, .height = 375, .caption = "Cerrar", .tabIndex = 6},
     ControlDef{.name = "Command1", .kind = ControlKind::CommandButton, .left = 1800, .top = 2760, .width = 975, .height = 375, .caption = "Acerca de..", .tabIndex = 5},
-    ControlDef{.name = "File1", .kind = ControlKind::FileListBox, .left = 3120, .top = 1680, .width = 1935, .height = 1455, .tabIndex = 3, .pattern = "*.ico ; *.ICO"},
-    ControlDef{.name = "Dir1", .kind = ControlKind::DirListBox, .left = 3120, .top = 600, .width = 1935, .height = 990, .tabIndex = 2},
-    ControlDef{.name = "Drive1", .kind = ControlKind::DriveListBox, .left = 3120, .top = 120, .width = 1935, .height = 315, .tabIndex = 1},
+    ControlDef{.name = "File1", .kind = ControlKind::FileListBox, .left = 3120, .top = 1680, .width = 1935, .height = 1455, .accessibleName = "Archivos", .tabIndex = 3, .pattern = "*.ico ; *.ICO"},
+    ControlDef{.name = "Dir1", .kind = ControlKind::DirListBox, .left = 3120, .top = 600, .width = 1935, .height = 990, .accessibleName = "Carpetas", .tabIndex = 2},
+    ControlDef{.name = "Drive1", .kind = ControlKind::DriveListBox, .left = 3120, .top = 120, .width = 1935, .height = 315, .accessibleName = "Unidades", .tabIndex = 1},
     ControlDef{.name = "Image2", .kind = ControlKind::Image, .left = 1320, .top = 600, .width = 1335, .height = 1335, .toolTip = "2.7 x", .stretch = true},
     ControlDef{.name = "Label2", .kind = ControlKind::Label, .left = 720, .top = 2040, .width = 1770, .height = 300, .font = kCountFont, .tabIndex = 4, .alignment = TextAlignment::Center},
     ControlDef{.name = "Image1", .kind = ControlKind::Image, .left = 360, .top = 720, .width = 495, .height = 495, .toolTip = "Normal", .stretch = true},

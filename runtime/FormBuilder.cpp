@@ -2,6 +2,7 @@
 // Builds a window's controls from its definition table.
 #include "FormBuilder.h"
 
+#include "AccessibleControls.h"
 #include "CommandButton.h"
 #include "CommonDialog.h"
 #include "DirListBox.h"
@@ -95,6 +96,7 @@ void applyPointer(QWidget &widget, const ControlDef &def)
 
 void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const ControlDef> controls)
 {
+    AccessibleControls::install(); // before the first control is asked for its interface
     std::vector<std::pair<int, QWidget *>> tabStops;
     std::vector<QWidget *> windowed;
     for (const ControlDef &def : controls) {
@@ -113,6 +115,14 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
         widget->setFont(resolveFont(def.font.value_or(FontDef{})));
         if (*def.toolTip)
             widget->setToolTip(QString::fromUtf8(def.toolTip));
+        if (*def.accessibleName)
+            widget->setAccessibleName(QString::fromUtf8(def.accessibleName));
+        else if (!*def.caption && *def.toolTip)
+            widget->setAccessibleName(QString::fromUtf8(def.toolTip));
+        // On Linux Qt names a drop-down list by the entry it shows; what it lists goes in its
+        // description there.
+        if (def.kind == ControlKind::DriveListBox)
+            widget->setAccessibleDescription(widget->accessibleName());
         applyPointer(*widget, def);
         widget->setVisible(def.visible);
         if (isWindowed(def.kind))

@@ -42,6 +42,9 @@ struct ControlDef {
     const char *caption = "";
     std::optional<FontDef> font = std::nullopt;
     const char *toolTip = "";
+    // What a screen reader calls a control that shows neither caption nor tooltip; unset, a
+    // control is named by its caption (which follows what code sets) or else by its tooltip.
+    const char *accessibleName = "";
     int tabIndex = -1;        // -1: not in the tab order
     const char *picture = ""; // a Qt resource path
     bool visible = true;

@@ -16,7 +16,7 @@ constexpr ColorValue kClosedBackColor = 0x800000; // dark blue
 // One row a control, as the window's definition reads; places and sizes in twips.
 // clang-format off
 constexpr std::array kControls = {
-    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 840, .top = 240, .width = 735, .height = 735, .tabIndex = 0},
+    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 840, .top = 240, .width = 735, .height = 735, .accessibleName = "Ícono de prueba", .tabIndex = 0},
     ControlDef{.name = "CommonDialog1", .kind = ControlKind::CommonDialog},
 };
 // clang-format on

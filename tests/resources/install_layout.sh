@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the built project into a scratch prefix and checks that a desktop finds the
-# program there: the executable, its desktop entry and the program icon in the hicolor theme.
+# program there: the executable, its desktop entry, the program icon in the hicolor theme, the
+# AppStream metadata and the manual page, and that nothing else is installed.
 # Usage: install_layout.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1 build=$2
@@ -11,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$tmp/usr" >/dev/null
 [[ -x "$tmp/usr/bin/orvanto" ]] || fail "no program in bin/"
-entry="$tmp/usr/share/applications/orvanto.desktop"
+entry="$tmp/usr/share/applications/org.example.orvanto.desktop"
 [[ -f "$entry" ]] || fail "no desktop entry"
 [[ $(head -n1 "$entry") == "[Desktop Entry]" ]] || fail "desktop entry has no group header"
 for line in "Type=Application" "Name=Orvanto" "Exec=orvanto" "Icon=orvanto" "Terminal=false"; do
@@ -25,4 +26,11 @@ for size in 32 16; do
     dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $4 "x" $8}')
     [[ "$dims" == "${size}x${size}" ]] || fail "$icon is $dims"
 done
+[[ -f "$tmp/usr/share/metainfo/org.example.orvanto.metainfo.xml" ]] || fail "no AppStream metadata"
+[[ -f "$tmp/usr/share/man/man1/orvanto.1" ]] || fail "no manual page"
+installed=$(cd "$tmp" && find . -type f | sort | tr '\n' ' ')
+expected="./usr/bin/orvanto ./usr/share/applications/org.example.orvanto.desktop \
+./usr/share/icons/hicolor/16x16/apps/orvanto.png ./usr/share/icons/hicolor/32x32/apps/orvanto.png \
+./usr/share/man/man1/orvanto.1 ./usr/share/metainfo/org.example.orvanto.metainfo.xml "
+[[ "$installed" == "$expected" ]] || fail "installed: $installed"
 echo "PASS"

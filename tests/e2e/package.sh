@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: MIT
+# The Debian package as a user gets it: script/package builds it, lintian finds nothing to
+# warn about, it holds the program's files and nothing else, what it installs passes the
+# desktop's validators, and the program unpacked from it starts and shows its main window.
+source "$(dirname "$0")/lib.sh"
+out="$E2E_TMP/out"
+deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
+[[ "$deb" == "$out/orvanto_1.0.8-1_$(dpkg --print-architecture).deb" && -f "$deb" ]] || fail "package at '$deb'"
+# The package build compiles the program only, no test.
+! grep -q "LifecycleTest" "$out/build.log" || fail "the package build built the tests"
+
+# Errors and warnings, overrides applied; the informational tags (Spanish words that
+# lintian's English word list takes for typos) are no fault.
+report=$(lintian --fail-on error,warning "$out"/orvanto_*.changes 2>&1) || fail "lintian: $report"
+report=$(grep -v 'running with root privileges' <<<"$report" || true)
+[[ -z "$report" ]] || fail "lintian reports: $report"
+
+listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
+expected="./usr/bin/orvanto ./usr/share/applications/org.example.orvanto.desktop \
+./usr/share/doc/orvanto/changelog.Debian.gz ./usr/share/doc/orvanto/copyright \
+./usr/share/icons/hicolor/16x16/apps/orvanto.png ./usr/share/icons/hicolor/32x32/apps/orvanto.png \
+./usr/share/lintian/overrides/orvanto ./usr/share/man/man1/orvanto.1.gz \
+./usr/share/metainfo/org.example.orvanto.metainfo.xml "
+[[ "$listing" == "$expected" ]] || fail "the package holds: $listing"
+[[ $(dpkg-deb -f "$deb" Maintainer) == "Equipo Orvanto <orvanto@example.org>" ]] || fail "maintainer $(dpkg-deb -f "$deb" Maintainer)"
+# The X11 platform plugin is no library the program links, so shlibs cannot find it.
+[[ $(dpkg-deb -f "$deb" Depends) == *qt6-qpa-plugins* ]] || fail "no dependency on the platform plugins"
+
+root="$E2E_TMP/root"
+dpkg-deb -x "$deb" "$root"
+out=$(desktop-file-validate "$root/usr/share/applications/org.example.orvanto.desktop" 2>&1) && [[ -z "$out" ]] ||
+    fail "desktop-file-validate: $out"
+out=$(appstreamcli validate --no-net --pedantic --no-color "$root/usr/share/metainfo/org.example.orvanto.metainfo.xml" 2>&1) ||
+    fail "appstreamcli: $out"
+out=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/orvanto.1.gz" 2>&1 >/dev/null)
+[[ -z "$out" ]] || fail "man warns: $out"
+
+start_x
+ORVANTO_BIN="$root/usr/bin/orvanto"
+start_app
+win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
+[[ -n "$win" ]] || fail "the packaged program shows no main window"
+[[ $(client_size "$win") == "345x218" ]] || fail "main window is $(client_size "$win")"
+wmctrl -i -c "$win"
+wait_exit "$APP_PID" 5
+[[ "$EXIT_STATUS" == "0" ]] || fail "packaged program after close: $EXIT_STATUS"
+echo "PASS"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The desktop entry and the AppStream metadata pass the validators desktops and software
+# centres use, name one another, and carry the author and website the build was given.
+# Usage: desktop_metadata.sh DESKTOP_ENTRY METAINFO AUTHOR EMAIL WEBSITE
+set -euo pipefail
+entry=$1 metainfo=$2 author=$3 email=$4 website=$5
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+[[ -z "$out" ]] || fail "desktop-file-validate reports: $out"
+
+# --pedantic: not even a hint may be left.
+out=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) || fail "appstreamcli: $out"
+[[ "$out" == *"Validation was successful"* && $(wc -l <<<"$out") -eq 1 ]] || fail "appstreamcli reports: $out"
+
+# One XML reader for the values, so that escaped characters are compared as the desktop reads them.
+read_xml() {
+    python3 - "$metainfo" "$1" <<'PY'
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+node = root.find(sys.argv[2])
+print(node.text if node is not None else "<missing>")
+PY
+}
+id=$(read_xml id)
+[[ $(basename "$entry") == "$id.desktop" ]] || fail "desktop entry $(basename "$entry") is not named after the id $id"
+[[ $(basename "$metainfo") == "$id.metainfo.xml" ]] || fail "metainfo $(basename "$metainfo") is not named after the id $id"
+[[ $(read_xml "launchable[@type='desktop-id']") == "$id.desktop" ]] || fail "the launchable is not the desktop entry"
+[[ $(read_xml developer_name) == "$author" ]] || fail "developer is $(read_xml developer_name), not $author"
+[[ $(read_xml update_contact) == "$email" ]] || fail "contact is $(read_xml update_contact), not $email"
+[[ $(read_xml "url[@type='homepage']") == "$website" ]] || fail "homepage is $(read_xml "url[@type='homepage']"), not $website"
+[[ $(read_xml project_license) == "MIT" ]] || fail "project licence is not MIT"
+[[ $(read_xml "content_rating[@type='oars-1.1']") != "<missing>" ]] || fail "no content rating"
+# Spanish, like every text of the program.
+[[ $(read_xml summary) == "Ver archivos de íconos en tres tamaños" ]] || fail "summary is $(read_xml summary)"
+echo "PASS"

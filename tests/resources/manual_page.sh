@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The manual page renders without a single warning from groff or man, in Spanish, and names
+# the settings of the build it was made in.
+# Usage: manual_page.sh PAGE AUTHOR EMAIL WEBSITE
+set -euo pipefail
+page=$1 author=$2 email=$3 website=$4
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# -k: through preconv, as man does, since the page is UTF-8.
+out=$(groff -ww -z -k -man "$page" 2>&1) || fail "groff: $out"
+[[ -z "$out" ]] || fail "groff warns: $out"
+# What lintian runs on an installed page.
+out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) || fail "man: $out"
+[[ -z "$out" ]] || fail "man warns: $out"
+
+text=$(groff -k -man -Tutf8 -rLL=200n -P -cbou "$page" 2>/dev/null)
+for heading in NOMBRE SINOPSIS DESCRIPCIÓN VENTANAS OPCIONES ARCHIVOS "VALORES FIJADOS AL COMPILAR" DIAGNÓSTICOS AUTOR; do
+    grep -qx "$heading" <<<"$text" || fail "no section $heading"
+done
+for window in "Ventana principal" "Ventana de prueba" "Acerca de Orvanto"; do
+    grep -q "^ *$window\$" <<<"$text" || fail "no part on the window $window"
+done
+grep -q "orvanto: no hay pantalla: la variable DISPLAY no está definida" <<<"$text" || fail "the message without a display is missing"
+for value in "$author" "$email" "$website"; do
+    grep -qF -- "$value" <<<"$text" || fail "the setting $value is not shown"
+done
+echo "PASS"
