@@ -1,0 +1,561 @@
+// SPDX-License-Identifier: MIT
+// The common PNG kinds: chunks walked and checked, the image data inflated in one call into
+// a buffer of exactly the size the header implies, then each row unfiltered and turned into
+// premultiplied pixels while it is still in the cache.
+#include "PngDecoder.h"
+
+#include "PixelKernels.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+using namespace pixels;
+
+constexpr std::size_t kSignature = 8;
+constexpr std::size_t kChunkFrame = 12; // length, type, CRC
+constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;
+
+constexpr std::uint32_t chunkType(const char (&name)[5])
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[3]));
+}
+
+constexpr std::uint32_t kIhdr = chunkType("IHDR");
+constexpr std::uint32_t kPlte = chunkType("PLTE");
+constexpr std::uint32_t kIdat = chunkType("IDAT");
+constexpr std::uint32_t kIend = chunkType("IEND");
+constexpr std::uint32_t kTrns = chunkType("tRNS");
+
+constexpr int kGrey = 0;
+constexpr int kRgb = 2;
+constexpr int kPalette = 3;
+constexpr int kGreyAlpha = 4;
+constexpr int kRgba = 6;
+
+bool isCritical(std::uint32_t type)
+{
+    return (type & 0x20000000u) == 0; // the first letter in upper case
+}
+
+std::uint32_t be32(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::uint32_t be16(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 8 | p[1];
+}
+
+bool startsWithSignature(std::span<const std::uint8_t> png)
+{
+    static constexpr std::array<std::uint8_t, kSignature> signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return png.size() >= kSignature && std::equal(signature.begin(), signature.end(), png.begin());
+}
+
+int channelsOf(int colourType)
+{
+    switch (colourType) {
+    case kRgb:
+        return 3;
+    case kGreyAlpha:
+        return 2;
+    case kRgba:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// What the chunks before the image data say about its pixels.
+struct Colours {
+    // Grey and palette images: the premultiplied pixel of each byte value. An index past the
+    // palette draws its first entry, as Qt's reader draws it.
+    std::array<QRgb, 256> table{};
+    std::size_t paletteSize = 0;
+    bool transparentKey = false; // RGB: pixels of this colour are transparent
+    std::uint8_t key[3] = {};
+};
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+// One per thread, made on first use: it holds about 30 KiB of tables.
+libdeflate_decompressor *decompressor()
+{
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
+    return d.get();
+}
+
+// ---- Unfiltering, one row in place over the row above it (zeros above the first row).
+
+std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+void unfilterPlain(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
+{
+    switch (filter) {
+    case 1:
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        break;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        break;
+    case 3:
+        for (std::size_t i = 0; i < bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i] / 2);
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + (row[i - bpp] + prev[i]) / 2);
+        break;
+    case 4:
+        for (std::size_t i = 0; i < bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], prev[i], prev[i - bpp]));
+        break;
+    default:
+        break;
+    }
+}
+
+#if defined(__SSE2__)
+// Three- and four-byte pixels: one pixel per step, all its bytes at once. The filters work
+// along the row, so a pixel needs the one before it finished.
+template <std::size_t Bpp> __m128i loadPixel(const std::uint8_t *p)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+
+template <std::size_t Bpp> void storePixel(std::uint8_t *p, __m128i v)
+{
+    const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &bits, Bpp);
+}
+
+template <std::size_t Bpp> void unfilterWide(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    switch (filter) {
+    case 1: {
+        __m128i a = zero;
+        for (std::size_t i = 0; i < n; i += Bpp) {
+            a = _mm_add_epi8(a, loadPixel<Bpp>(row + i));
+            storePixel<Bpp>(row + i, a);
+        }
+        break;
+    }
+    case 2: {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            auto *r = reinterpret_cast<__m128i *>(row + i);
+            _mm_storeu_si128(
+                r, _mm_add_epi8(_mm_loadu_si128(r), _mm_loadu_si128(reinterpret_cast<const __m128i *>(prev + i))));
+        }
+        for (; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        break;
+    }
+    case 3: {
+        // The floor of (a + b) / 2: pavgb rounds up, so take off the odd bit.
+        const __m128i one = _mm_set1_epi8(1);
+        __m128i a = zero;
+        for (std::size_t i = 0; i < n; i += Bpp) {
+            const __m128i b = loadPixel<Bpp>(prev + i);
+            const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+            a = _mm_add_epi8(loadPixel<Bpp>(row + i), average);
+            storePixel<Bpp>(row + i, a);
+        }
+        break;
+    }
+    case 4: {
+        // In 16 bits, so that a + b - c and the distances need no care.
+        auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+        auto choose = [](__m128i mask, __m128i yes, __m128i no) {
+            return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+        };
+        const __m128i lowByte = _mm_set1_epi16(0xFF);
+        __m128i a = zero, c = zero;
+        for (std::size_t i = 0; i < n; i += Bpp) {
+            const __m128i b = _mm_unpacklo_epi8(loadPixel<Bpp>(prev + i), zero);
+            const __m128i d = _mm_unpacklo_epi8(loadPixel<Bpp>(row + i), zero);
+            const __m128i pa = absolute(_mm_sub_epi16(b, c)), pb = absolute(_mm_sub_epi16(a, c));
+            const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+            const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+            const __m128i nearest =
+                choose(_mm_cmpeq_epi16(pa, smallest), a, choose(_mm_cmpeq_epi16(pb, smallest), b, c));
+            a = _mm_and_si128(_mm_add_epi16(d, nearest), lowByte);
+            storePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
+            c = b;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+#endif
+
+void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
+{
+#if defined(__SSE2__)
+    if (bpp == 4)
+        return unfilterWide<4>(filter, row, prev, n);
+    if (bpp == 3)
+        return unfilterWide<3>(filter, row, prev, n);
+#endif
+    unfilterPlain(filter, row, prev, n, bpp);
+}
+
+// ---- One unfiltered row to premultiplied pixels.
+
+void rowIndexed(const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
+{
+    for (int x = 0; x < width; ++x)
+        dst[x] = colours.table[src[x]];
+}
+
+void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int width)
+{
+    for (int x = 0; x < width; ++x, src += 2)
+        dst[x] = premultiplied(static_cast<std::uint32_t>(src[1]) << 24 | src[0] * 0x010101u);
+}
+
+void rowRgb(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
+{
+    src += 3 * std::size_t(from);
+    for (int x = from; x < width; ++x, src += 3) {
+        const bool clear =
+            colours.transparentKey && src[0] == colours.key[0] && src[1] == colours.key[1] && src[2] == colours.key[2];
+        dst[x] = clear ? 0 : qRgb(src[0], src[1], src[2]);
+    }
+}
+
+void rowRgba(const std::uint8_t *src, QRgb *dst, int from, int width)
+{
+    src += 4 * std::size_t(from);
+    for (int x = from; x < width; ++x, src += 4)
+        dst[x] = premultiplied(qRgba(src[0], src[1], src[2], src[3]));
+}
+
+#if defined(__SSE2__)
+// R, G, B, A as stored to QRgb's 0xAARRGGBB (bytes B, G, R, A), four pixels at once.
+__m128i rgbaToArgb(__m128i v)
+{
+    const __m128i redBlue = _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF));
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
+    return _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(0xFF00FF00u))), swapped);
+}
+
+void rowRgbaBaseline(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i v = rgbaToArgb(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x))));
+        const __m128i alpha = _mm_and_si128(v, alphaBits);
+        __m128i out = v;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            out = zero;
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) != 0xFFFF)
+            out = premultiplied4(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), out);
+    }
+    rowRgba(src, dst, x, width);
+}
+#endif
+
+#if defined(ORVANTO_CPU_DISPATCH)
+__attribute__((target("avx2"))) void rowRgbaAvx2(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, //
+                                           2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i v =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t(x))), order);
+        const __m256i alpha = _mm256_and_si256(v, alphaBits);
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
+    }
+    rowRgba(src, dst, x, width);
+}
+
+// Eight pixels from two overlapping 16-byte loads; the second ends four bytes past the
+// eighth pixel, which the buffer's tail room allows on the last row.
+__attribute__((target("avx2"))) void rowRgbAvx2(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, //
+                                           2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const std::uint8_t *p = src + 3 * std::size_t(x);
+        const __m256i rgb =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(rgb, order), opaque));
+    }
+    rowRgb(src, dst, x, width, Colours{});
+}
+#endif
+
+constexpr std::size_t kTailRoom = 32; // lets a wide load at the end of the last row stay inside
+
+void convertRow(int colourType, const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
+{
+    switch (colourType) {
+    case kGrey:
+    case kPalette:
+        return rowIndexed(src, dst, width, colours);
+    case kGreyAlpha:
+        return rowGreyAlpha(src, dst, width);
+    case kRgb:
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (!colours.transparentKey && haveAvx2())
+            return rowRgbAvx2(src, dst, width);
+#endif
+        return rowRgb(src, dst, 0, width, colours);
+    default:
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (haveAvx2())
+            return rowRgbaAvx2(src, dst, width);
+#endif
+#if defined(__SSE2__)
+        return rowRgbaBaseline(src, dst, width);
+#else
+        return rowRgba(src, dst, 0, width);
+#endif
+    }
+}
+
+// ---- The chunks.
+
+struct Chunks {
+    bool havePalette = false;
+    bool haveTransparency = false;
+    std::vector<std::span<const std::uint8_t>> data; // the IDAT chunks' data, in order
+};
+
+// tRNS as Qt's reader takes it: one that does not fit the image is ignored, the first one
+// that fits stands, and only one before the image data counts.
+void readTransparency(const PngDecoder::Header &h, std::span<const std::uint8_t> d, Colours &colours, Chunks &chunks)
+{
+    if (chunks.haveTransparency || !chunks.data.empty())
+        return;
+    if (h.colourType == kPalette) {
+        if (!chunks.havePalette || d.empty() || d.size() > colours.paletteSize)
+            return;
+        for (std::size_t i = 0; i < d.size(); ++i)
+            colours.table[i] = premultiplied((colours.table[i] & 0x00FFFFFFu) | static_cast<QRgb>(d[i]) << 24);
+    } else if (h.colourType == kGrey) {
+        if (d.size() != 2)
+            return;
+        // A grey value past 255 matches no 8-bit sample.
+        const std::uint32_t grey = be16(d.data());
+        if (grey < 256)
+            colours.table[grey] = 0;
+    } else if (h.colourType == kRgb) {
+        if (d.size() != 6)
+            return;
+        // Only the low byte of each 16-bit sample is compared, as libpng compares it.
+        colours.transparentKey = true;
+        colours.key[0] = d[1];
+        colours.key[1] = d[3];
+        colours.key[2] = d[5];
+    } else {
+        return; // images with an alpha channel ignore tRNS
+    }
+    chunks.haveTransparency = true;
+}
+
+bool readPalette(const PngDecoder::Header &h, std::span<const std::uint8_t> d, Colours &colours, Chunks &chunks)
+{
+    if (chunks.havePalette || !chunks.data.empty())
+        return false; // a second palette, or one after the image data, is an error
+    chunks.havePalette = true;
+    if (h.colourType != kPalette)
+        return true; // a suggestion for displays with few colours: no pixel changes
+    if (d.empty() || d.size() % 3 || d.size() > 3 * 256)
+        return false;
+    colours.paletteSize = d.size() / 3;
+    for (std::size_t i = 0; i < colours.paletteSize; ++i)
+        colours.table[i] = qRgb(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
+    return true;
+}
+
+// Walks every chunk after IHDR to IEND, checking lengths and CRCs. False when the file is
+// damaged; an ancillary chunk with a wrong CRC is left out, as libpng leaves it out.
+bool walk(std::span<const std::uint8_t> png, const PngDecoder::Header &h, Colours &colours, Chunks &chunks)
+{
+    std::size_t at = kSignature;
+    bool idatEnded = false;
+    for (bool first = true;; first = false) {
+        if (png.size() - at < kChunkFrame)
+            return false; // cut short before IEND
+        const std::uint32_t length = be32(png.data() + at), type = be32(png.data() + at + 4);
+        if (length > kMaxChunkLength || png.size() - at - kChunkFrame < length)
+            return false;
+        const std::uint8_t *typeAndData = png.data() + at + 4;
+        const std::span<const std::uint8_t> d(typeAndData + 4, length);
+        const std::uint32_t crc = be32(typeAndData + 4 + length);
+        at += kChunkFrame + length;
+        const bool sound = static_cast<std::uint32_t>(libdeflate_crc32(0, typeAndData, length + 4)) == crc;
+        if (!sound) {
+            if (isCritical(type))
+                return false;
+            continue;
+        }
+        if (first != (type == kIhdr))
+            return false; // IHDR first, and only once
+        if (first)
+            continue;
+        if (!chunks.data.empty() && type != kIdat)
+            idatEnded = true;
+        switch (type) {
+        case kIdat:
+            if (idatEnded || (h.colourType == kPalette && !chunks.havePalette))
+                return false;
+            chunks.data.push_back(d);
+            break;
+        case kIend:
+            return !chunks.data.empty();
+        case kPlte:
+            if (!readPalette(h, d, colours, chunks))
+                return false;
+            break;
+        case kTrns:
+            readTransparency(h, d, colours, chunks);
+            break;
+        default:
+            if (isCritical(type))
+                return false; // a critical chunk this reader does not know
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<PngDecoder::Header> PngDecoder::header(std::span<const std::uint8_t> png) noexcept
+{
+    // Signature, then the IHDR chunk's length and type, then its 13 bytes of data.
+    if (!startsWithSignature(png) || png.size() < kSignature + 8 + 13 || be32(png.data() + kSignature + 4) != kIhdr)
+        return std::nullopt;
+    const std::uint8_t *d = png.data() + kSignature + 8;
+    return Header{be32(d), be32(d + 4), d[8], d[9], d[12]};
+}
+
+int PngDecoder::bitsPerPixel(const Header &header) noexcept
+{
+    return header.bitDepth * channelsOf(header.colourType);
+}
+
+bool PngDecoder::reads(const Header &header) noexcept
+{
+    const int type = header.colourType;
+    return header.bitDepth == 8 && header.interlace == 0 &&
+           (type == kGrey || type == kRgb || type == kPalette || type == kGreyAlpha || type == kRgba);
+}
+
+QImage PngDecoder::decode(std::span<const std::uint8_t> png)
+{
+    const std::optional<Header> h = header(png);
+    if (!h || !reads(*h) || be32(png.data() + kSignature) != 13)
+        return {};
+    const std::uint8_t *ihdr = png.data() + kSignature + 8;
+    if (ihdr[10] != 0 || ihdr[11] != 0) // deflate and adaptive filtering are the only methods
+        return {};
+    if (h->width < 1 || h->height < 1 || h->width > kMaxChunkLength || h->height > kMaxChunkLength)
+        return {};
+
+    Colours colours;
+    if (h->colourType == kGrey)
+        for (std::uint32_t g = 0; g < 256; ++g)
+            colours.table[g] = 0xFF000000u | g * 0x010101u;
+    Chunks chunks;
+    if (!walk(png, *h, colours, chunks))
+        return {};
+    if (h->colourType == kPalette) // with its transparency, if it has any
+        std::fill(colours.table.begin() + static_cast<std::ptrdiff_t>(colours.paletteSize), colours.table.end(),
+                  colours.table[0]);
+
+    const int width = static_cast<int>(h->width), height = static_cast<int>(h->height);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+
+    const std::size_t bpp = static_cast<std::size_t>(channelsOf(h->colourType));
+    const std::size_t rowBytes = bpp * h->width, stride = rowBytes + 1;
+    const std::size_t total = stride * h->height;
+    const std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[total + kTailRoom]);
+    if (!raw)
+        return {};
+    std::memset(raw.get() + total, 0, kTailRoom);
+
+    // The image data is one zlib stream over all the IDAT chunks; most writers cut it into
+    // chunks of a few KiB, so it is gathered first (it is far smaller than the pixels).
+    std::span<const std::uint8_t> stream = chunks.data.front();
+    std::vector<std::uint8_t> joined;
+    if (chunks.data.size() > 1) {
+        std::size_t size = 0;
+        for (const auto &part : chunks.data)
+            size += part.size();
+        joined.reserve(size);
+        for (const auto &part : chunks.data)
+            joined.insert(joined.end(), part.begin(), part.end());
+        stream = joined;
+    }
+    // Exactly `total` bytes, and the stream must end where the data ends: a stream that
+    // stops early, gives more, or is followed by more bytes is refused.
+    std::size_t used = 0;
+    libdeflate_decompressor *inflater = decompressor();
+    if (!inflater ||
+        libdeflate_zlib_decompress_ex(inflater, stream.data(), stream.size(), raw.get(), total, &used, nullptr) !=
+            LIBDEFLATE_SUCCESS ||
+        used != stream.size())
+        return {};
+
+    const std::vector<std::uint8_t> zeros(rowBytes, 0);
+    const std::uint8_t *prev = zeros.data();
+    uchar *top = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t *line = raw.get() + static_cast<std::size_t>(y) * stride;
+        const int filter = line[0];
+        if (filter > 4)
+            return {};
+        std::uint8_t *row = line + 1;
+        unfilter(filter, row, prev, rowBytes, bpp);
+        convertRow(h->colourType, row, reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
+        prev = row;
+    }
+    return image;
+}
+
+} // namespace forms
