@@ -103,6 +103,41 @@ libdeflate_decompressor *decompressor()
     return d.get();
 }
 
+// The inflated rows go to a buffer that each thread keeps for the next picture of no larger
+// size, so that a folder of icons does not map and fault in fresh pages for every one.
+struct ScratchReturn {
+    std::size_t size = 0;
+    void operator()(std::uint8_t *p) const;
+};
+using Scratch = std::unique_ptr<std::uint8_t[], ScratchReturn>;
+
+struct KeptScratch {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+thread_local KeptScratch kept;
+constexpr std::size_t kKeptAtMost = std::size_t{2} << 20; // a 256 px RGBA image needs 257 KiB
+
+void ScratchReturn::operator()(std::uint8_t *p) const
+{
+    if (size <= kKeptAtMost && size > kept.size) {
+        kept.bytes.reset(p);
+        kept.size = size;
+    } else {
+        delete[] p;
+    }
+}
+
+Scratch scratch(std::size_t size)
+{
+    if (kept.bytes && kept.size >= size) {
+        const std::size_t keptSize = kept.size;
+        kept.size = 0;
+        return Scratch(kept.bytes.release(), ScratchReturn{keptSize});
+    }
+    return Scratch(new (std::nothrow) std::uint8_t[size], ScratchReturn{size});
+}
+
 // ---- Unfiltering, one row in place over the row above it (zeros above the first row).
 
 std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c)
@@ -219,8 +254,83 @@ template <std::size_t Bpp> void unfilterWide(int filter, std::uint8_t *row, cons
 }
 #endif
 
+#if defined(ORVANTO_CPU_DISPATCH)
+// Paeth is the slow filter: each pixel waits for the one before it. One step of that chain
+// for the 16-bit words of a, b, c, with the filtered bytes `d` added; the absolute value and
+// blend instructions of the CPUs that have AVX2 make it about half as long as in SSE2.
+__attribute__((target("avx2"))) inline __m128i paethStep(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i pa = _mm_abs_epi16(bc), pb = _mm_abs_epi16(ac), pc = _mm_abs_epi16(_mm_add_epi16(ac, bc));
+    const __m128i bOrC = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
+    const __m128i nearest = _mm_blendv_epi8(a, bOrC, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
+    return _mm_and_si128(_mm_add_epi16(d, nearest), _mm_set1_epi16(0xFF));
+}
+
+template <std::size_t Bpp>
+__attribute__((target("avx2"))) void paethAvx2(std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    for (std::size_t i = 0; i < n; i += Bpp) {
+        const __m128i b = _mm_unpacklo_epi8(loadPixel<Bpp>(prev + i), zero);
+        a = paethStep(a, b, c, _mm_unpacklo_epi8(loadPixel<Bpp>(row + i), zero));
+        storePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
+        c = b;
+    }
+}
+
+// The same step for four pixels in the four quarters of a 256-bit register.
+__attribute__((target("avx2"))) inline __m256i paethStep4(__m256i a, __m256i b, __m256i c, __m256i d)
+{
+    const __m256i bc = _mm256_sub_epi16(b, c), ac = _mm256_sub_epi16(a, c);
+    const __m256i pa = _mm256_abs_epi16(bc), pb = _mm256_abs_epi16(ac);
+    const __m256i pc = _mm256_abs_epi16(_mm256_add_epi16(ac, bc));
+    const __m256i bOrC = _mm256_blendv_epi8(b, c, _mm256_cmpgt_epi16(pb, pc));
+    const __m256i nearest = _mm256_blendv_epi8(a, bOrC, _mm256_cmpgt_epi16(pa, _mm256_min_epi16(pb, pc)));
+    return _mm256_and_si256(_mm256_add_epi16(d, nearest), _mm256_set1_epi16(0xFF));
+}
+
+// Up to four Paeth rows at once, each one pixel behind the row above it, one to a quarter of
+// the register: the pixels above and above-left of a pixel are finished a step before it, so
+// the four chains run side by side. `above` is the finished row over rows[0].
+template <std::size_t Bpp>
+__attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, std::size_t count,
+                                                   const std::uint8_t *above, std::size_t pixels)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    // Quarter k holds row k's pixel t - k; before its first pixel it holds zeros, which are
+    // the left and above-left neighbours of that pixel.
+    __m256i a = zero, c = zero;
+    for (std::size_t t = 0; t + 1 < pixels + count; ++t) {
+        std::uint32_t up = 0;
+        if (t < pixels)
+            std::memcpy(&up, above + t * Bpp, Bpp);
+        alignas(16) std::uint32_t filtered[4] = {};
+        for (std::size_t k = 0; k < count; ++k)
+            if (t >= k && t - k < pixels)
+                std::memcpy(&filtered[k], rows[k] + (t - k) * Bpp, Bpp);
+        // Above each quarter's pixel: the quarter below it, one step back; above the first row's, `above`.
+        const __m256i b = _mm256_blend_epi32(_mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 0)),
+                                             _mm256_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(up))), 0x03);
+        a = paethStep4(a, b, c, _mm256_cvtepu8_epi16(_mm_load_si128(reinterpret_cast<const __m128i *>(filtered))));
+        alignas(16) std::uint32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(out),
+                        _mm_packus_epi16(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1)));
+        for (std::size_t k = 0; k < count; ++k)
+            if (t >= k && t - k < pixels)
+                std::memcpy(rows[k] + (t - k) * Bpp, &out[k], Bpp);
+        c = b;
+    }
+}
+#endif
+
 void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
 {
+#if defined(ORVANTO_CPU_DISPATCH)
+    if (filter == 4 && (bpp == 3 || bpp == 4) && haveAvx2())
+        return bpp == 4 ? paethAvx2<4>(row, prev, n) : paethAvx2<3>(row, prev, n);
+#endif
 #if defined(__SSE2__)
     if (bpp == 4)
         return unfilterWide<4>(filter, row, prev, n);
@@ -513,7 +623,7 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     const std::size_t bpp = static_cast<std::size_t>(channelsOf(h->colourType));
     const std::size_t rowBytes = bpp * h->width, stride = rowBytes + 1;
     const std::size_t total = stride * h->height;
-    const std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[total + kTailRoom]);
+    const Scratch raw = scratch(total + kTailRoom);
     if (!raw)
         return {};
     std::memset(raw.get() + total, 0, kTailRoom);
@@ -545,14 +655,34 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     const std::uint8_t *prev = zeros.data();
     uchar *top = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
+    auto rowAt = [&](int y) { return raw.get() + static_cast<std::size_t>(y) * stride + 1; };
+    auto convert = [&](int y) {
+        convertRow(h->colourType, rowAt(y), reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
+    };
     for (int y = 0; y < height; ++y) {
-        std::uint8_t *line = raw.get() + static_cast<std::size_t>(y) * stride;
-        const int filter = line[0];
+        std::uint8_t *row = rowAt(y);
+        const int filter = row[-1];
         if (filter > 4)
             return {};
-        std::uint8_t *row = line + 1;
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (filter == 4 && y + 1 < height && rowAt(y + 1)[-1] == 4 && (bpp == 3 || bpp == 4) && haveAvx2()) {
+            std::uint8_t *group[4] = {row};
+            std::size_t count = 1;
+            while (count < 4 && y + int(count) < height && rowAt(y + int(count))[-1] == 4)
+                group[count] = rowAt(y + int(count)), ++count;
+            if (bpp == 4)
+                paethRowsAvx2<4>(group, count, prev, h->width);
+            else
+                paethRowsAvx2<3>(group, count, prev, h->width);
+            for (std::size_t k = 0; k < count; ++k)
+                convert(y + int(k));
+            prev = group[count - 1];
+            y += int(count) - 1;
+            continue;
+        }
+#endif
         unfilter(filter, row, prev, rowBytes, bpp);
-        convertRow(h->colourType, row, reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
+        convert(y);
         prev = row;
     }
     return image;

@@ -276,6 +276,9 @@ private slots:
             QTest::addRow("%s, 1 x 1", names[type]) << kind(type, 1, 1, {4}) << true;
             // Wide enough for every SIMD loop and its tail; all filters in turn.
             QTest::addRow("%s, 67 x 41", names[type]) << kind(type, 67, 41) << true;
+            // Runs of one to five Paeth rows, which are unfiltered side by side.
+            QTest::addRow("%s, 67 x 41, Paeth runs", names[type])
+                << kind(type, 67, 41, {4, 4, 4, 4, 4, 1, 4, 2, 4, 4, 3, 4, 4, 4, 0}) << true;
         }
         QTest::addRow("RGBA, 256 x 256 in 8 KiB chunks") << [] {
             Made m = kind(6, 256, 256);
