@@ -5,6 +5,8 @@
 #include "IconFileWriter.h"
 #include "PngDecoder.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -222,12 +224,22 @@ QImage qtReads(const QByteArray &png)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The images the decoder gives for an icon with this PNG as its one entry.
+// The images the decoder gives for an icon with this PNG as its one entry. With
+// ORVANTO_FUZZ_SEEDS set to a folder, each small icon is also written there, named by its
+// hash, as seeds that lead the fuzz target into the PNG reader.
 std::vector<forms::Picture::Entry> decodeEntry(const QByteArray &png)
 {
     IconFileWriter::Entry entry;
     entry.data = png;
     const QByteArray file = IconFileWriter::icon({entry});
+    const QString seeds = qEnvironmentVariable("ORVANTO_FUZZ_SEEDS");
+    constexpr qsizetype kSmallSeed = 400;
+    if (!seeds.isEmpty() && file.size() <= kSmallSeed) {
+        QFile out(seeds + QLatin1Char('/') +
+                  QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex()));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(file);
+    }
     return IconDecoder::decode(bytesOf(file)).images;
 }
 
