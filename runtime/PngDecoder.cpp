@@ -300,26 +300,32 @@ __attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, st
 {
     const __m256i zero = _mm256_setzero_si256();
     // Quarter k holds row k's pixel t - k; before its first pixel it holds zeros, which are
-    // the left and above-left neighbours of that pixel.
+    // the left and above-left neighbours of that pixel. Quarters outside their row read zeros
+    // and write to `unused`, so that the loop has no branch of its own.
+    alignas(16) static constexpr std::uint8_t zeros[4] = {};
+    std::uint8_t unused[4];
     __m256i a = zero, c = zero;
     for (std::size_t t = 0; t + 1 < pixels + count; ++t) {
-        std::uint32_t up = 0;
-        if (t < pixels)
-            std::memcpy(&up, above + t * Bpp, Bpp);
-        alignas(16) std::uint32_t filtered[4] = {};
-        for (std::size_t k = 0; k < count; ++k)
-            if (t >= k && t - k < pixels)
-                std::memcpy(&filtered[k], rows[k] + (t - k) * Bpp, Bpp);
+        const std::uint8_t *in[4];
+        std::uint8_t *out[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const bool inside = k < count && t >= k && t - k < pixels;
+            in[k] = inside ? rows[k] + (t - k) * Bpp : zeros;
+            out[k] = inside ? rows[k] + (t - k) * Bpp : unused;
+        }
+        __m128i filtered = loadPixel<Bpp>(in[0]);
+        filtered = _mm_unpacklo_epi32(filtered, loadPixel<Bpp>(in[1]));
+        filtered = _mm_unpacklo_epi64(filtered, _mm_unpacklo_epi32(loadPixel<Bpp>(in[2]), loadPixel<Bpp>(in[3])));
+        const __m128i up = t < pixels ? loadPixel<Bpp>(above + t * Bpp) : _mm_setzero_si128();
         // Above each quarter's pixel: the quarter below it, one step back; above the first row's, `above`.
-        const __m256i b = _mm256_blend_epi32(_mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 0)),
-                                             _mm256_cvtepu8_epi16(_mm_cvtsi32_si128(static_cast<int>(up))), 0x03);
-        a = paethStep4(a, b, c, _mm256_cvtepu8_epi16(_mm_load_si128(reinterpret_cast<const __m128i *>(filtered))));
-        alignas(16) std::uint32_t out[4];
-        _mm_store_si128(reinterpret_cast<__m128i *>(out),
-                        _mm_packus_epi16(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1)));
-        for (std::size_t k = 0; k < count; ++k)
-            if (t >= k && t - k < pixels)
-                std::memcpy(rows[k] + (t - k) * Bpp, &out[k], Bpp);
+        const __m256i b =
+            _mm256_blend_epi32(_mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_cvtepu8_epi16(up), 0x03);
+        a = paethStep4(a, b, c, _mm256_cvtepu8_epi16(filtered));
+        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+        storePixel<Bpp>(out[0], bytes);
+        storePixel<Bpp>(out[1], _mm_srli_si128(bytes, 4));
+        storePixel<Bpp>(out[2], _mm_srli_si128(bytes, 8));
+        storePixel<Bpp>(out[3], _mm_srli_si128(bytes, 12));
         c = b;
     }
 }
