@@ -517,7 +517,7 @@ bool readPalette(const PngDecoder::Header &h, std::span<const std::uint8_t> d, C
     chunks.havePalette = true;
     if (h.colourType != kPalette)
         return true; // a suggestion for displays with few colours: no pixel changes
-    if (d.empty() || d.size() % 3 || d.size() > 3 * 256)
+    if (d.empty() || d.size() % 3 || d.size() > std::size_t{3} * 256)
         return false;
     colours.paletteSize = d.size() / 3;
     for (std::size_t i = 0; i < colours.paletteSize; ++i)

@@ -127,7 +127,7 @@ QByteArray filtered(const Made &m, const std::vector<QByteArray> &rows)
 QByteArray write(const Made &m)
 {
     const std::size_t stride = rowBytes(m, m.width);
-    auto rowOf = [&](int y) { return m.samples.mid(qsizetype(y * stride), qsizetype(stride)); };
+    auto rowOf = [&](int y) { return m.samples.mid(qsizetype(y) * qsizetype(stride), qsizetype(stride)); };
     QByteArray raw;
     if (!m.interlaced) {
         std::vector<QByteArray> rows;
@@ -144,7 +144,7 @@ QByteArray write(const Made &m)
             for (int y = p[1]; y < m.height; y += p[3]) {
                 QByteArray row;
                 for (int x = p[0]; x < m.width; x += p[2])
-                    row += rowOf(y).mid(x * bytes, bytes);
+                    row += rowOf(y).mid(qsizetype(x) * bytes, bytes);
                 if (!row.isEmpty())
                     rows.push_back(row);
             }
@@ -303,7 +303,7 @@ private slots:
         Made alphas = kind(6, 256, 4);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 256; ++x) {
-                char *p = alphas.samples.data() + (y * 256 + x) * 4;
+                char *p = alphas.samples.data() + std::ptrdiff_t{y * 256 + x} * 4;
                 p[0] = static_cast<char>(x), p[1] = static_cast<char>(255 - x), p[2] = static_cast<char>(y * 85);
                 p[3] = static_cast<char>((x * 7 + y) & 0xFF);
             }
