@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The icon decoder against Qt's own ICO plugin and Qt's PNG reader on the same files, and
-// against the floor of copying the decoded pixels once, all in one run.
+// against the floors of copying the decoded pixels once and, for a PNG entry, of inflating
+// its image data alone, all in one run.
 #include "IconDecoder.h"
 #include "IconFileWriter.h"
 
@@ -9,6 +10,7 @@
 #include <QImageReader>
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
 #include <cstdint>
 #include <cstring>
@@ -116,15 +118,41 @@ void qtIco(benchmark::State &state, const std::string &kind)
     }
 }
 
-// Qt's PNG reader alone, on the PNG entry's bytes.
+// Qt's PNG reader on the PNG entry's bytes, with the conversion to premultiplied pixels that
+// the decoder did after it before it read such entries itself.
 void qtPng(benchmark::State &state, const std::string &)
 {
     const QByteArray png = IconFileWriter::png(pngImage(256));
     for (auto _ : state) {
         QImage image;
         image.loadFromData(png, "PNG");
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+// A floor for the PNG entry: inflating its image data into a buffer made once, nothing else.
+void inflate(benchmark::State &state, const std::string &)
+{
+    const QByteArray png = IconFileWriter::png(pngImage(256));
+    QByteArray stream;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto *p = reinterpret_cast<const std::uint8_t *>(png.constData() + at);
+        const qsizetype length = qsizetype(p[0]) << 24 | qsizetype(p[1]) << 16 | qsizetype(p[2]) << 8 | p[3];
+        if (std::memcmp(p + 4, "IDAT", 4) == 0)
+            stream += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    std::vector<std::uint8_t> raw(std::size_t{256} * (1 + 256 * 4));
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        if (libdeflate_zlib_decompress(d, stream.constData(), std::size_t(stream.size()), raw.data(), raw.size(),
+                                       nullptr) != LIBDEFLATE_SUCCESS)
+            state.SkipWithError("the image data did not inflate");
+        benchmark::DoNotOptimize(raw.data());
+        benchmark::ClobberMemory();
+    }
+    libdeflate_free_decompressor(d);
 }
 
 // The floor: copying the decoded pixels once.
@@ -172,6 +200,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((kind + "/copy").c_str(), copy, kind);
     }
     benchmark::RegisterBenchmark("png_256/qt_png", qtPng, std::string());
+    benchmark::RegisterBenchmark("png_256/inflate", inflate, std::string());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

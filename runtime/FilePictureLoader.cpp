@@ -4,6 +4,7 @@
 
 #include "FileNameCodec.h"
 #include "IconDecoder.h"
+#include "QuietPngWarnings.h"
 #include "RuntimeError.h"
 
 #include <QBuffer>
@@ -142,6 +143,7 @@ PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *form
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    const QuietPngWarnings quiet;
     const QSize size = reader.size();
     if (!size.isValid() || std::int64_t{size.width()} * size.height() > IconDecoder::kMaxTotalPixels)
         throw RuntimeError(ErrorNumber::InvalidPicture, path);

@@ -3,6 +3,9 @@
 #include "IconDecoder.h"
 
 #include "ByteReader.h"
+#include "PixelKernels.h"
+#include "PngDecoder.h"
+#include "QuietPngWarnings.h"
 
 #include <QImage>
 
@@ -12,16 +15,11 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-#if defined(__x86_64__)
-#define ORVANTO_CPU_DISPATCH 1 // AVX2 where the CPU has it
-#endif
-
 namespace forms {
 
 namespace {
+
+using namespace pixels;
 
 constexpr std::size_t kDirectoryHeader = 6;
 constexpr std::size_t kDirectoryEntry = 16;
@@ -368,17 +366,6 @@ void row24(const std::uint8_t *src, QRgb *dst, int from, int width)
     }
 }
 
-// Icons are mostly fully opaque or fully transparent pixels; only edges need the arithmetic.
-QRgb premultiplied(std::uint32_t argb)
-{
-    const std::uint32_t alpha = argb >> 24;
-    if (alpha == 255)
-        return argb;
-    if (alpha == 0)
-        return 0;
-    return qPremultiply(argb);
-}
-
 // 32 bpp pixels `from` to the end of a row, premultiplied, each ORed into `seen`.
 void row32(const std::uint8_t *src, QRgb *dst, int from, int width, std::uint32_t &seen)
 {
@@ -389,41 +376,7 @@ void row32(const std::uint8_t *src, QRgb *dst, int from, int width, std::uint32_
     }
 }
 
-#if defined(__SSE2__)
-// qPremultiply() for four pixels, to the same rounding: c * a / 255 per colour channel, as
-// (t + (t >> 8) + 128) >> 8 with t = c * a, all within 16 bits.
-__m128i premultiplied4(__m128i v)
-{
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    auto two = [&](__m128i channels) {
-        const __m128i alpha =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i t = _mm_mullo_epi16(channels, alpha);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
-    };
-    const __m128i colours = _mm_packus_epi16(two(_mm_unpacklo_epi8(v, zero)), two(_mm_unpackhi_epi8(v, zero)));
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    return _mm_or_si128(_mm_andnot_si128(alphaBits, colours), _mm_and_si128(v, alphaBits));
-}
-#endif
-
 #if defined(ORVANTO_CPU_DISPATCH)
-// AVX2 is used where the CPU has it, checked once. Its code takes whole images: a call per row
-// would cost more than the row on small icons. ORVANTO_BASELINE_PIXELS set in the environment
-// keeps to the loops every x86-64 CPU runs, so that the tests can check those on a machine
-// that has AVX2.
-bool wideAllowed()
-{
-    static const bool allowed = qEnvironmentVariableIsEmpty("ORVANTO_BASELINE_PIXELS");
-    return allowed;
-}
-
-bool haveAvx2()
-{
-    static const bool have = wideAllowed() && __builtin_cpu_supports("avx2");
-    return have;
-}
-
 // Eight pixels at a time, cut out by their mask byte (when there is a mask) in the same step.
 __attribute__((target("avx2"))) void decode24Avx2(const Bitmap &b, std::span<const std::uint8_t> colour,
                                                   const std::uint8_t *mask, const Rows &rows)
@@ -456,27 +409,6 @@ __attribute__((target("avx2"))) void decode24Avx2(const Bitmap &b, std::span<con
                 maskRow(bits, dst, x, b.width);
         }
     }
-}
-
-// t + (t >> 8) + 128 for sixteen 16-bit products: divided by 256 after, this is t / 255
-// rounded as qPremultiply() rounds it.
-__attribute__((target("avx2"))) inline __m256i scaled(__m256i t)
-{
-    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128));
-}
-
-// qPremultiply() for eight pixels, to the same rounding. Red and blue are worked on in place,
-// green one byte down, and one byte shuffle spreads the alpha: byte shuffles are the scarce
-// kind of instruction here.
-__attribute__((target("avx2"))) inline __m256i premultiplied8(__m256i v, __m256i alpha)
-{
-    const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, //
-                                            3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-    const __m256i a = _mm256_shuffle_epi8(v, spread);
-    const __m256i redBlue = scaled(_mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x00FF00FF)), a));
-    const __m256i green = scaled(_mm256_mullo_epi16(_mm256_srli_epi16(v, 8), a));
-    return _mm256_or_si256(
-        _mm256_or_si256(_mm256_srli_epi16(redBlue, 8), _mm256_and_si256(green, _mm256_set1_epi32(0x0000FF00))), alpha);
 }
 
 // Eight 32 bpp pixels at a time, premultiplied; returns every pixel ORed together.
@@ -672,45 +604,33 @@ std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &p
 
 std::optional<Picture::Entry> decodePng(const ByteReader &in, std::int64_t &pixelBudget)
 {
-    // IHDR comes first: check the size before Qt's reader allocates anything.
-    constexpr std::size_t kIhdr = 8;
-    const auto length = in.u32(kIhdr), type = in.u32(kIhdr + 4);
-    if (!length || !type || *type != 0x52444849u /* "IHDR" read little-endian */ || !in.has(kIhdr + 8, 10))
+    // IHDR comes first: check the size before anything is allocated.
+    const std::optional<PngDecoder::Header> header = PngDecoder::header(in.bytes());
+    if (!header)
         return std::nullopt;
-    const std::uint8_t *ihdr = in.data() + kIhdr + 8;
-    auto bigEndian = [](const std::uint8_t *p) {
-        return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-               static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-    };
-    const std::uint32_t width = bigEndian(ihdr), height = bigEndian(ihdr + 4);
+    const std::uint32_t width = header->width, height = header->height;
     if (width < 1 || height < 1 || width > IconDecoder::kMaxPngSide || height > IconDecoder::kMaxPngSide)
         return std::nullopt;
     const std::int64_t pixels = std::int64_t{width} * height;
     if (pixels > pixelBudget)
         return std::nullopt;
-    const int bitsPerSample = ihdr[8];
-    int channels = 1;
-    switch (ihdr[9]) {
-    case 2:
-        channels = 3;
-        break;
-    case 4:
-        channels = 2;
-        break;
-    case 6:
-        channels = 4;
-        break;
-    default:
-        break;
-    }
+    const int bitDepth = PngDecoder::bitsPerPixel(*header);
 
     QImage image;
-    const auto size = static_cast<int>(std::min<std::size_t>(in.size(), std::size_t{INT32_MAX}));
-    if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(width), int(height)))
-        return std::nullopt;
+    if (PngDecoder::reads(*header)) {
+        image = PngDecoder::decode(in.bytes());
+        if (image.isNull())
+            return std::nullopt;
+    } else {
+        // 16-bit samples, interlacing and fewer than 8 bits a pixel: Qt's reader.
+        const QuietPngWarnings quiet;
+        const auto size = static_cast<int>(std::min<std::size_t>(in.size(), std::size_t{INT32_MAX}));
+        if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(width), int(height)))
+            return std::nullopt;
+        image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
+    }
     pixelBudget -= pixels;
-    image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
-    return Picture::Entry{std::move(image), bitsPerSample * channels, {}};
+    return Picture::Entry{std::move(image), bitDepth, {}};
 }
 
 } // namespace

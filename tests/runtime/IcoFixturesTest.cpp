@@ -2,10 +2,14 @@
 // Other libraries' icon test files, read from the shared folder beside the project when it
 // is there: references match pixel for pixel, and every file loads or fails as a whole.
 #include "FilePictureLoader.h"
+#include "PngDecoder.h"
 #include "RuntimeError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtTest>
+
+#include <cstring>
 
 using forms::FilePictureLoader;
 using forms::Picture;
@@ -118,6 +122,51 @@ private slots:
             QCOMPARE(error.number(), forms::ErrorNumber::InvalidPicture);
         }
         QCOMPARE(seen.join(QLatin1Char(' ')), sizes);
+    }
+
+    void pngEntriesAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        const QByteArray signature = QByteArray::fromHex("89504e470d0a1a0a");
+        for (const QString &name : files({QStringLiteral("*.ico"), QStringLiteral("*.cur")})) {
+            QFile file(QDir(fixtures()).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            auto u32 = [&](qsizetype at) {
+                return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |
+                       static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8 |
+                       static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 2])) << 16 |
+                       static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+            };
+            const int count = bytes.size() >= 6 ? static_cast<std::uint8_t>(bytes[4]) | bytes[5] << 8 : 0;
+            for (int i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
+                const std::uint32_t size = u32(6 + 16 * i + 8), offset = u32(6 + 16 * i + 12);
+                // The entry's bytes as the decoder takes them: its size when that fits the file.
+                const QByteArray data = bytes.mid(offset, offset + std::int64_t{size} <= bytes.size() ? size : -1);
+                if (offset < bytes.size() && data.startsWith(signature))
+                    QTest::addRow("%s, entry %d", qPrintable(name), i) << data;
+            }
+        }
+    }
+
+    void pngEntriesAsQtReadsThem()
+    {
+        QFETCH(QByteArray, png);
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t *>(png.constData()),
+                                                  static_cast<std::size_t>(png.size()));
+        const std::optional<forms::PngDecoder::Header> header = forms::PngDecoder::header(bytes);
+        QVERIFY(header);
+        if (!forms::PngDecoder::reads(*header))
+            QSKIP("a kind Qt's reader reads for the decoder");
+        QImage qt;
+        QVERIFY(qt.loadFromData(png, "PNG"));
+        qt.convertTo(QImage::Format_ARGB32_Premultiplied);
+        const QImage ours = forms::PngDecoder::decode(bytes);
+        QCOMPARE(ours.size(), qt.size());
+        QCOMPARE(ours.format(), qt.format());
+        for (int y = 0; y < qt.height(); ++y)
+            QVERIFY2(std::memcmp(ours.constScanLine(y), qt.constScanLine(y), std::size_t(qt.width()) * 4) == 0,
+                     qPrintable(QStringLiteral("row %1 differs").arg(y)));
     }
 };
 

@@ -1,0 +1,697 @@
+// SPDX-License-Identifier: MIT
+// The common PNG kinds: chunks walked and checked, the image data inflated in one call into
+// a buffer of exactly the size the header implies, then each row unfiltered and turned into
+// premultiplied pixels while it is still in the cache.
+#include "PngDecoder.h"
+
+#include "PixelKernels.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+using namespace pixels;
+
+constexpr std::size_t kSignature = 8;
+constexpr std::size_t kChunkFrame = 12; // length, type, CRC
+constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;
+
+constexpr std::uint32_t chunkType(const char (&name)[5])
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[3]));
+}
+
+constexpr std::uint32_t kIhdr = chunkType("IHDR");
+constexpr std::uint32_t kPlte = chunkType("PLTE");
+constexpr std::uint32_t kIdat = chunkType("IDAT");
+constexpr std::uint32_t kIend = chunkType("IEND");
+constexpr std::uint32_t kTrns = chunkType("tRNS");
+
+constexpr int kGrey = 0;
+constexpr int kRgb = 2;
+constexpr int kPalette = 3;
+constexpr int kGreyAlpha = 4;
+constexpr int kRgba = 6;
+
+bool isCritical(std::uint32_t type)
+{
+    return (type & 0x20000000u) == 0; // the first letter in upper case
+}
+
+std::uint32_t be32(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::uint32_t be16(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 8 | p[1];
+}
+
+bool startsWithSignature(std::span<const std::uint8_t> png)
+{
+    static constexpr std::array<std::uint8_t, kSignature> signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return png.size() >= kSignature && std::equal(signature.begin(), signature.end(), png.begin());
+}
+
+int channelsOf(int colourType)
+{
+    switch (colourType) {
+    case kRgb:
+        return 3;
+    case kGreyAlpha:
+        return 2;
+    case kRgba:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// What the chunks before the image data say about its pixels.
+struct Colours {
+    // Grey and palette images: the premultiplied pixel of each byte value. An index past the
+    // palette draws its first entry, as Qt's reader draws it.
+    std::array<QRgb, 256> table{};
+    std::size_t paletteSize = 0;
+    bool transparentKey = false; // RGB: pixels of this colour are transparent
+    std::uint8_t key[3] = {};
+};
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+// One per thread, made on first use: it holds about 30 KiB of tables.
+libdeflate_decompressor *decompressor()
+{
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
+    return d.get();
+}
+
+// The inflated rows go to a buffer that each thread keeps for the next picture of no larger
+// size, so that a folder of icons does not map and fault in fresh pages for every one.
+struct ScratchReturn {
+    std::size_t size = 0;
+    void operator()(std::uint8_t *p) const;
+};
+using Scratch = std::unique_ptr<std::uint8_t[], ScratchReturn>;
+
+struct KeptScratch {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+thread_local KeptScratch kept;
+constexpr std::size_t kKeptAtMost = std::size_t{2} << 20; // a 256 px RGBA image needs 257 KiB
+
+void ScratchReturn::operator()(std::uint8_t *p) const
+{
+    if (size <= kKeptAtMost && size > kept.size) {
+        kept.bytes.reset(p);
+        kept.size = size;
+    } else {
+        delete[] p;
+    }
+}
+
+Scratch scratch(std::size_t size)
+{
+    if (kept.bytes && kept.size >= size) {
+        const std::size_t keptSize = kept.size;
+        kept.size = 0;
+        return Scratch(kept.bytes.release(), ScratchReturn{keptSize});
+    }
+    return Scratch(new (std::nothrow) std::uint8_t[size], ScratchReturn{size});
+}
+
+// ---- Unfiltering, one row in place over the row above it (zeros above the first row).
+
+std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+void unfilterPlain(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
+{
+    switch (filter) {
+    case 1:
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        break;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        break;
+    case 3:
+        for (std::size_t i = 0; i < bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i] / 2);
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + (row[i - bpp] + prev[i]) / 2);
+        break;
+    case 4:
+        for (std::size_t i = 0; i < bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        for (std::size_t i = bpp; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], prev[i], prev[i - bpp]));
+        break;
+    default:
+        break;
+    }
+}
+
+#if defined(__SSE2__)
+// Three- and four-byte pixels: one pixel per step, all its bytes at once. The filters work
+// along the row, so a pixel needs the one before it finished.
+template <std::size_t Bpp> __m128i loadPixel(const std::uint8_t *p)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+
+template <std::size_t Bpp> void storePixel(std::uint8_t *p, __m128i v)
+{
+    const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &bits, Bpp);
+}
+
+template <std::size_t Bpp> void unfilterWide(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    switch (filter) {
+    case 1: {
+        __m128i a = zero;
+        for (std::size_t i = 0; i < n; i += Bpp) {
+            a = _mm_add_epi8(a, loadPixel<Bpp>(row + i));
+            storePixel<Bpp>(row + i, a);
+        }
+        break;
+    }
+    case 2: {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            auto *r = reinterpret_cast<__m128i *>(row + i);
+            _mm_storeu_si128(
+                r, _mm_add_epi8(_mm_loadu_si128(r), _mm_loadu_si128(reinterpret_cast<const __m128i *>(prev + i))));
+        }
+        for (; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        break;
+    }
+    case 3: {
+        // The floor of (a + b) / 2: pavgb rounds up, so take off the odd bit.
+        const __m128i one = _mm_set1_epi8(1);
+        __m128i a = zero;
+        for (std::size_t i = 0; i < n; i += Bpp) {
+            const __m128i b = loadPixel<Bpp>(prev + i);
+            const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+            a = _mm_add_epi8(loadPixel<Bpp>(row + i), average);
+            storePixel<Bpp>(row + i, a);
+        }
+        break;
+    }
+    case 4: {
+        // In 16 bits, so that a + b - c and the distances need no care.
+        auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+        auto choose = [](__m128i mask, __m128i yes, __m128i no) {
+            return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+        };
+        const __m128i lowByte = _mm_set1_epi16(0xFF);
+        __m128i a = zero, c = zero;
+        for (std::size_t i = 0; i < n; i += Bpp) {
+            const __m128i b = _mm_unpacklo_epi8(loadPixel<Bpp>(prev + i), zero);
+            const __m128i d = _mm_unpacklo_epi8(loadPixel<Bpp>(row + i), zero);
+            const __m128i pa = absolute(_mm_sub_epi16(b, c)), pb = absolute(_mm_sub_epi16(a, c));
+            const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+            const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+            const __m128i nearest =
+                choose(_mm_cmpeq_epi16(pa, smallest), a, choose(_mm_cmpeq_epi16(pb, smallest), b, c));
+            a = _mm_and_si128(_mm_add_epi16(d, nearest), lowByte);
+            storePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
+            c = b;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+#endif
+
+#if defined(ORVANTO_CPU_DISPATCH)
+// Paeth is the slow filter: each pixel waits for the one before it. One step of that chain
+// for the 16-bit words of a, b, c, with the filtered bytes `d` added; the absolute value and
+// blend instructions of the CPUs that have AVX2 make it about half as long as in SSE2.
+__attribute__((target("avx2"))) inline __m128i paethStep(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i pa = _mm_abs_epi16(bc), pb = _mm_abs_epi16(ac), pc = _mm_abs_epi16(_mm_add_epi16(ac, bc));
+    const __m128i bOrC = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
+    const __m128i nearest = _mm_blendv_epi8(a, bOrC, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
+    return _mm_and_si128(_mm_add_epi16(d, nearest), _mm_set1_epi16(0xFF));
+}
+
+template <std::size_t Bpp>
+__attribute__((target("avx2"))) void paethAvx2(std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    for (std::size_t i = 0; i < n; i += Bpp) {
+        const __m128i b = _mm_unpacklo_epi8(loadPixel<Bpp>(prev + i), zero);
+        a = paethStep(a, b, c, _mm_unpacklo_epi8(loadPixel<Bpp>(row + i), zero));
+        storePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
+        c = b;
+    }
+}
+
+// The same step for four pixels in the four quarters of a 256-bit register.
+__attribute__((target("avx2"))) inline __m256i paethStep4(__m256i a, __m256i b, __m256i c, __m256i d)
+{
+    const __m256i bc = _mm256_sub_epi16(b, c), ac = _mm256_sub_epi16(a, c);
+    const __m256i pa = _mm256_abs_epi16(bc), pb = _mm256_abs_epi16(ac);
+    const __m256i pc = _mm256_abs_epi16(_mm256_add_epi16(ac, bc));
+    const __m256i bOrC = _mm256_blendv_epi8(b, c, _mm256_cmpgt_epi16(pb, pc));
+    const __m256i nearest = _mm256_blendv_epi8(a, bOrC, _mm256_cmpgt_epi16(pa, _mm256_min_epi16(pb, pc)));
+    return _mm256_and_si256(_mm256_add_epi16(d, nearest), _mm256_set1_epi16(0xFF));
+}
+
+// Up to four Paeth rows at once, each one pixel behind the row above it, one to a quarter of
+// the register: the pixels above and above-left of a pixel are finished a step before it, so
+// the four chains run side by side. `above` is the finished row over rows[0].
+template <std::size_t Bpp>
+__attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, std::size_t count,
+                                                   const std::uint8_t *above, std::size_t pixels)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    // Quarter k holds row k's pixel t - k; before its first pixel it holds zeros, which are
+    // the left and above-left neighbours of that pixel. Quarters outside their row read zeros
+    // and write to `unused`, so that the loop has no branch of its own.
+    alignas(16) static constexpr std::uint8_t zeros[4] = {};
+    std::uint8_t unused[4];
+    __m256i a = zero, c = zero;
+    for (std::size_t t = 0; t + 1 < pixels + count; ++t) {
+        const std::uint8_t *in[4];
+        std::uint8_t *out[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const bool inside = k < count && t >= k && t - k < pixels;
+            in[k] = inside ? rows[k] + (t - k) * Bpp : zeros;
+            out[k] = inside ? rows[k] + (t - k) * Bpp : unused;
+        }
+        __m128i filtered = loadPixel<Bpp>(in[0]);
+        filtered = _mm_unpacklo_epi32(filtered, loadPixel<Bpp>(in[1]));
+        filtered = _mm_unpacklo_epi64(filtered, _mm_unpacklo_epi32(loadPixel<Bpp>(in[2]), loadPixel<Bpp>(in[3])));
+        const __m128i up = t < pixels ? loadPixel<Bpp>(above + t * Bpp) : _mm_setzero_si128();
+        // Above each quarter's pixel: the quarter below it, one step back; above the first row's, `above`.
+        const __m256i b =
+            _mm256_blend_epi32(_mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_cvtepu8_epi16(up), 0x03);
+        a = paethStep4(a, b, c, _mm256_cvtepu8_epi16(filtered));
+        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+        storePixel<Bpp>(out[0], bytes);
+        storePixel<Bpp>(out[1], _mm_srli_si128(bytes, 4));
+        storePixel<Bpp>(out[2], _mm_srli_si128(bytes, 8));
+        storePixel<Bpp>(out[3], _mm_srli_si128(bytes, 12));
+        c = b;
+    }
+}
+#endif
+
+void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
+{
+#if defined(ORVANTO_CPU_DISPATCH)
+    if (filter == 4 && (bpp == 3 || bpp == 4) && haveAvx2())
+        return bpp == 4 ? paethAvx2<4>(row, prev, n) : paethAvx2<3>(row, prev, n);
+#endif
+#if defined(__SSE2__)
+    if (bpp == 4)
+        return unfilterWide<4>(filter, row, prev, n);
+    if (bpp == 3)
+        return unfilterWide<3>(filter, row, prev, n);
+#endif
+    unfilterPlain(filter, row, prev, n, bpp);
+}
+
+// ---- One unfiltered row to premultiplied pixels.
+
+void rowIndexed(const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
+{
+    for (int x = 0; x < width; ++x)
+        dst[x] = colours.table[src[x]];
+}
+
+void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int width)
+{
+    for (int x = 0; x < width; ++x, src += 2)
+        dst[x] = premultiplied(static_cast<std::uint32_t>(src[1]) << 24 | src[0] * 0x010101u);
+}
+
+void rowRgb(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
+{
+    src += 3 * std::size_t(from);
+    for (int x = from; x < width; ++x, src += 3) {
+        const bool clear =
+            colours.transparentKey && src[0] == colours.key[0] && src[1] == colours.key[1] && src[2] == colours.key[2];
+        dst[x] = clear ? 0 : qRgb(src[0], src[1], src[2]);
+    }
+}
+
+void rowRgba(const std::uint8_t *src, QRgb *dst, int from, int width)
+{
+    src += 4 * std::size_t(from);
+    for (int x = from; x < width; ++x, src += 4)
+        dst[x] = premultiplied(qRgba(src[0], src[1], src[2], src[3]));
+}
+
+#if defined(__SSE2__)
+// R, G, B, A as stored to QRgb's 0xAARRGGBB (bytes B, G, R, A), four pixels at once.
+__m128i rgbaToArgb(__m128i v)
+{
+    const __m128i redBlue = _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF));
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
+    return _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(0xFF00FF00u))), swapped);
+}
+
+void rowRgbaBaseline(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i v = rgbaToArgb(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x))));
+        const __m128i alpha = _mm_and_si128(v, alphaBits);
+        __m128i out = v;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            out = zero;
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) != 0xFFFF)
+            out = premultiplied4(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), out);
+    }
+    rowRgba(src, dst, x, width);
+}
+#endif
+
+#if defined(ORVANTO_CPU_DISPATCH)
+__attribute__((target("avx2"))) void rowRgbaAvx2(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, //
+                                           2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i v =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t(x))), order);
+        const __m256i alpha = _mm256_and_si256(v, alphaBits);
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
+    }
+    rowRgba(src, dst, x, width);
+}
+
+// Eight pixels from two overlapping 16-byte loads; the second ends four bytes past the
+// eighth pixel, which the buffer's tail room allows on the last row.
+__attribute__((target("avx2"))) void rowRgbAvx2(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, //
+                                           2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const std::uint8_t *p = src + 3 * std::size_t(x);
+        const __m256i rgb =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(rgb, order), opaque));
+    }
+    rowRgb(src, dst, x, width, Colours{});
+}
+#endif
+
+constexpr std::size_t kTailRoom = 32; // lets a wide load at the end of the last row stay inside
+
+void convertRow(int colourType, const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
+{
+    switch (colourType) {
+    case kGrey:
+    case kPalette:
+        return rowIndexed(src, dst, width, colours);
+    case kGreyAlpha:
+        return rowGreyAlpha(src, dst, width);
+    case kRgb:
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (!colours.transparentKey && haveAvx2())
+            return rowRgbAvx2(src, dst, width);
+#endif
+        return rowRgb(src, dst, 0, width, colours);
+    default:
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (haveAvx2())
+            return rowRgbaAvx2(src, dst, width);
+#endif
+#if defined(__SSE2__)
+        return rowRgbaBaseline(src, dst, width);
+#else
+        return rowRgba(src, dst, 0, width);
+#endif
+    }
+}
+
+// ---- The chunks.
+
+struct Chunks {
+    bool havePalette = false;
+    bool haveTransparency = false;
+    std::vector<std::span<const std::uint8_t>> data; // the IDAT chunks' data, in order
+};
+
+// tRNS as Qt's reader takes it: one that does not fit the image is ignored, the first one
+// that fits stands, and only one before the image data counts.
+void readTransparency(const PngDecoder::Header &h, std::span<const std::uint8_t> d, Colours &colours, Chunks &chunks)
+{
+    if (chunks.haveTransparency || !chunks.data.empty())
+        return;
+    if (h.colourType == kPalette) {
+        if (!chunks.havePalette || d.empty() || d.size() > colours.paletteSize)
+            return;
+        for (std::size_t i = 0; i < d.size(); ++i)
+            colours.table[i] = premultiplied((colours.table[i] & 0x00FFFFFFu) | static_cast<QRgb>(d[i]) << 24);
+    } else if (h.colourType == kGrey) {
+        if (d.size() != 2)
+            return;
+        // A grey value past 255 matches no 8-bit sample.
+        const std::uint32_t grey = be16(d.data());
+        if (grey < 256)
+            colours.table[grey] = 0;
+    } else if (h.colourType == kRgb) {
+        if (d.size() != 6)
+            return;
+        // Only the low byte of each 16-bit sample is compared, as libpng compares it.
+        colours.transparentKey = true;
+        colours.key[0] = d[1];
+        colours.key[1] = d[3];
+        colours.key[2] = d[5];
+    } else {
+        return; // images with an alpha channel ignore tRNS
+    }
+    chunks.haveTransparency = true;
+}
+
+bool readPalette(const PngDecoder::Header &h, std::span<const std::uint8_t> d, Colours &colours, Chunks &chunks)
+{
+    if (chunks.havePalette || !chunks.data.empty())
+        return false; // a second palette, or one after the image data, is an error
+    chunks.havePalette = true;
+    if (h.colourType != kPalette)
+        return true; // a suggestion for displays with few colours: no pixel changes
+    if (d.empty() || d.size() % 3 || d.size() > std::size_t{3} * 256)
+        return false;
+    colours.paletteSize = d.size() / 3;
+    for (std::size_t i = 0; i < colours.paletteSize; ++i)
+        colours.table[i] = qRgb(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
+    return true;
+}
+
+// Walks every chunk after IHDR to IEND, checking lengths and CRCs. False when the file is
+// damaged; an ancillary chunk with a wrong CRC is left out, as libpng leaves it out.
+bool walk(std::span<const std::uint8_t> png, const PngDecoder::Header &h, Colours &colours, Chunks &chunks)
+{
+    std::size_t at = kSignature;
+    bool idatEnded = false;
+    for (bool first = true;; first = false) {
+        if (png.size() - at < kChunkFrame)
+            return false; // cut short before IEND
+        const std::uint32_t length = be32(png.data() + at), type = be32(png.data() + at + 4);
+        if (length > kMaxChunkLength || png.size() - at - kChunkFrame < length)
+            return false;
+        const std::uint8_t *typeAndData = png.data() + at + 4;
+        const std::span<const std::uint8_t> d(typeAndData + 4, length);
+        const std::uint32_t crc = be32(typeAndData + 4 + length);
+        at += kChunkFrame + length;
+        const bool sound = static_cast<std::uint32_t>(libdeflate_crc32(0, typeAndData, length + 4)) == crc;
+        if (!sound) {
+            if (isCritical(type))
+                return false;
+            continue;
+        }
+        if (first != (type == kIhdr))
+            return false; // IHDR first, and only once
+        if (first)
+            continue;
+        if (!chunks.data.empty() && type != kIdat)
+            idatEnded = true;
+        switch (type) {
+        case kIdat:
+            if (idatEnded || (h.colourType == kPalette && !chunks.havePalette))
+                return false;
+            chunks.data.push_back(d);
+            break;
+        case kIend:
+            return !chunks.data.empty();
+        case kPlte:
+            if (!readPalette(h, d, colours, chunks))
+                return false;
+            break;
+        case kTrns:
+            readTransparency(h, d, colours, chunks);
+            break;
+        default:
+            if (isCritical(type))
+                return false; // a critical chunk this reader does not know
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<PngDecoder::Header> PngDecoder::header(std::span<const std::uint8_t> png) noexcept
+{
+    // Signature, then the IHDR chunk's length and type, then its 13 bytes of data.
+    if (!startsWithSignature(png) || png.size() < kSignature + 8 + 13 || be32(png.data() + kSignature + 4) != kIhdr)
+        return std::nullopt;
+    const std::uint8_t *d = png.data() + kSignature + 8;
+    return Header{be32(d), be32(d + 4), d[8], d[9], d[12]};
+}
+
+int PngDecoder::bitsPerPixel(const Header &header) noexcept
+{
+    return header.bitDepth * channelsOf(header.colourType);
+}
+
+bool PngDecoder::reads(const Header &header) noexcept
+{
+    const int type = header.colourType;
+    return header.bitDepth == 8 && header.interlace == 0 &&
+           (type == kGrey || type == kRgb || type == kPalette || type == kGreyAlpha || type == kRgba);
+}
+
+QImage PngDecoder::decode(std::span<const std::uint8_t> png)
+{
+    const std::optional<Header> h = header(png);
+    if (!h || !reads(*h) || be32(png.data() + kSignature) != 13)
+        return {};
+    const std::uint8_t *ihdr = png.data() + kSignature + 8;
+    if (ihdr[10] != 0 || ihdr[11] != 0) // deflate and adaptive filtering are the only methods
+        return {};
+    if (h->width < 1 || h->height < 1 || h->width > kMaxChunkLength || h->height > kMaxChunkLength)
+        return {};
+
+    Colours colours;
+    if (h->colourType == kGrey)
+        for (std::uint32_t g = 0; g < 256; ++g)
+            colours.table[g] = 0xFF000000u | g * 0x010101u;
+    Chunks chunks;
+    if (!walk(png, *h, colours, chunks))
+        return {};
+    if (h->colourType == kPalette) // with its transparency, if it has any
+        std::fill(colours.table.begin() + static_cast<std::ptrdiff_t>(colours.paletteSize), colours.table.end(),
+                  colours.table[0]);
+
+    const int width = static_cast<int>(h->width), height = static_cast<int>(h->height);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+
+    const std::size_t bpp = static_cast<std::size_t>(channelsOf(h->colourType));
+    const std::size_t rowBytes = bpp * h->width, stride = rowBytes + 1;
+    const std::size_t total = stride * h->height;
+    const Scratch raw = scratch(total + kTailRoom);
+    if (!raw)
+        return {};
+    std::memset(raw.get() + total, 0, kTailRoom);
+
+    // The image data is one zlib stream over all the IDAT chunks; most writers cut it into
+    // chunks of a few KiB, so it is gathered first (it is far smaller than the pixels).
+    std::span<const std::uint8_t> stream = chunks.data.front();
+    std::vector<std::uint8_t> joined;
+    if (chunks.data.size() > 1) {
+        std::size_t size = 0;
+        for (const auto &part : chunks.data)
+            size += part.size();
+        joined.reserve(size);
+        for (const auto &part : chunks.data)
+            joined.insert(joined.end(), part.begin(), part.end());
+        stream = joined;
+    }
+    // Exactly `total` bytes, and the stream must end where the data ends: a stream that
+    // stops early, gives more, or is followed by more bytes is refused.
+    std::size_t used = 0;
+    libdeflate_decompressor *inflater = decompressor();
+    if (!inflater ||
+        libdeflate_zlib_decompress_ex(inflater, stream.data(), stream.size(), raw.get(), total, &used, nullptr) !=
+            LIBDEFLATE_SUCCESS ||
+        used != stream.size())
+        return {};
+
+    const std::vector<std::uint8_t> zeros(rowBytes, 0);
+    const std::uint8_t *prev = zeros.data();
+    uchar *top = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    auto rowAt = [&](int y) { return raw.get() + static_cast<std::size_t>(y) * stride + 1; };
+    auto convert = [&](int y) {
+        convertRow(h->colourType, rowAt(y), reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
+    };
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t *row = rowAt(y);
+        const int filter = row[-1];
+        if (filter > 4)
+            return {};
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (filter == 4 && y + 1 < height && rowAt(y + 1)[-1] == 4 && (bpp == 3 || bpp == 4) && haveAvx2()) {
+            std::uint8_t *group[4] = {row};
+            std::size_t count = 1;
+            while (count < 4 && y + int(count) < height && rowAt(y + int(count))[-1] == 4)
+                group[count] = rowAt(y + int(count)), ++count;
+            if (bpp == 4)
+                paethRowsAvx2<4>(group, count, prev, h->width);
+            else
+                paethRowsAvx2<3>(group, count, prev, h->width);
+            for (std::size_t k = 0; k < count; ++k)
+                convert(y + int(k));
+            prev = group[count - 1];
+            y += int(count) - 1;
+            continue;
+        }
+#endif
+        unfilter(filter, row, prev, rowBytes, bpp);
+        convert(y);
+        prev = row;
+    }
+    return image;
+}
+
+} // namespace forms
