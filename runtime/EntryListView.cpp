@@ -17,6 +17,7 @@ EntryListView::EntryListView(QWidget *parent) : QListView(parent), model_(new Li
         if (!quiet_ && current.isValid())
             emit Click();
     });
+    connect(this, &QAbstractItemView::doubleClicked, this, &EntryListView::DblClick);
 }
 
 int EntryListView::ListCount() const

@@ -26,6 +26,8 @@ public:
 signals:
     // The selected entry changed, by mouse or keyboard.
     void Click();
+    // A double click on an entry; its first press was the Click, its second raises none.
+    void DblClick();
 
 protected:
     const ListEntryModel &entries() const noexcept { return *model_; }

@@ -55,6 +55,12 @@ void Image::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
+void Image::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (click_.doubleClick(event))
+        emit DblClick();
+}
+
 void Image::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();

@@ -22,12 +22,15 @@ public:
 
 signals:
     void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
     void MouseMove();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
