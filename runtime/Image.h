@@ -36,6 +36,7 @@ protected:
 private:
     PicturePtr picture_;
     bool stretch_;
+    int imageSquare_; // pixels; 0 for the control's own size
     ClickTracker click_;
 };
 
