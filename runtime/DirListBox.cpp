@@ -71,6 +71,9 @@ void DirListBox::setPath(const QString &path)
     const BusyCursor busy;
     const std::vector<Volume> volumes = volumes_.volumes();
     const auto named = std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.name == path; });
+    // A drive that has left the system's list is not ready, though its mount point stays.
+    if (named == volumes.end() && volumes_.hasLeft(path))
+        throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
     const QString folder = named != volumes.end() ? named->root : FolderReader::resolve(path_, path);
     const std::optional<Volume> volume = VolumeSource::holding(volumes, folder);
     if (volume && !volumes_.isReady(*volume))

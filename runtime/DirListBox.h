@@ -24,8 +24,8 @@ public:
     QString Path() const;
     // Opens the folder (a path, relative to the open folder, or a drive as the drive
     // list names it) and raises Change when it is another one. Throws RuntimeError (76
-    // for a folder that is missing or cannot be read, 68 for a drive that is not ready)
-    // and keeps the list as it was.
+    // for a folder that is missing, 75 for one that may not be read, 68 for a drive that
+    // is not ready or has gone) and keeps the list as it was.
     void setPath(const QString &path);
 
     // The full path of an entry.
