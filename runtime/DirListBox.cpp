@@ -43,10 +43,11 @@ QString childOf(const QString &folder, const QString &name)
 } // namespace
 
 DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
-    : EntryListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes)
+    : EntryListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes),
+      indent_(new IndentDelegate(kIndentStep, this))
 {
     entries().setIcons({ListIcons::folder(true), ListIcons::folder(false)});
-    setItemDelegate(new IndentDelegate(kIndentStep, this));
+    setItemDelegate(indent_);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { openEntry(index.row()); });
     // Start where the process stands; a folder that cannot be read gives way to the root.
@@ -142,6 +143,12 @@ void DirListBox::mousePressEvent(QMouseEvent *event)
     const QModelIndex at = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && at.isValid() && at == before && currentIndex() == before)
         emit Click();
+}
+
+QRect DirListBox::entryRect(const QModelIndex &index) const
+{
+    // Where the entry is drawn, after its indent.
+    return EntryListView::entryRect(index).adjusted(indent_->offset(index), 0, 0, 0);
 }
 
 } // namespace forms

@@ -11,6 +11,7 @@
 
 namespace forms {
 
+class IndentDelegate;
 class Runtime;
 class VolumeSource;
 
@@ -38,6 +39,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    QRect entryRect(const QModelIndex &index) const override;
 
 private:
     // Opens an entry as the user asked: a failure is reported and the list stays.
@@ -45,6 +47,7 @@ private:
 
     Runtime &runtime_;
     VolumeSource &volumes_;
+    IndentDelegate *indent_;
     std::vector<QString> paths_; // each entry's full path
     QString path_;
 };
