@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A double click on a label, an image, the window's own surface or an entry of a list
 // raises Click once and then DblClick, never a second Click; a single click raises only
-// Click, and two clicks far apart in time are two clicks.
+// Click, and two clicks far apart in time are two clicks. The second press of a double click
+// that lands in another window (a dialog opened by the first click) is no click there.
 #include "DirListBox.h"
 #include "FakeServices.h"
 #include "FileListBox.h"
@@ -11,6 +12,7 @@
 #include "ListEntries.h"
 #include "Runtime.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -165,6 +167,37 @@ private slots:
         QTest::mouseDClick(c.form->windowHandle(), Qt::RightButton, {}, c.at(QStringLiteral("Label1")));
         QCOMPARE(spies.click->count(), 0);
         QCOMPARE(spies.dblClick->count(), 0);
+    }
+
+    // A dialog opened by the first click of a double click lies under the pointer when the
+    // second press comes: that press is no click in it.
+    void aSecondPressInAnotherWindowIsNoClickThere()
+    {
+        Clicks c;
+        QVERIFY(c.open());
+        QPushButton dialogButton(QStringLiteral("Tomar un color de la pantalla"));
+        dialogButton.resize(200, 30);
+        dialogButton.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogButton));
+        QSignalSpy pressed(&dialogButton, &QPushButton::clicked);
+        const auto send = [](QWidget *to, QEvent::Type type, QPoint at) {
+            QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+            QApplication::sendEvent(to, &event);
+        };
+        const QPoint surface = c.at(QStringLiteral("surface"));
+        const QPoint button = dialogButton.rect().center();
+        // As the window system delivers a double click: press, release, double click, release.
+        send(c.form.get(), QEvent::MouseButtonPress, surface);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface);
+        send(&dialogButton, QEvent::MouseButtonDblClick, button);
+        send(&dialogButton, QEvent::MouseButtonRelease, button);
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(!dialogButton.isDown());
+        // A click of its own there is a click.
+        send(&dialogButton, QEvent::MouseButtonPress, button);
+        send(&dialogButton, QEvent::MouseButtonRelease, button);
+        QCOMPARE(pressed.count(), 1);
     }
 };
 
