@@ -198,6 +198,18 @@ private slots:
         send(&dialogButton, QEvent::MouseButtonPress, button);
         send(&dialogButton, QEvent::MouseButtonRelease, button);
         QCOMPARE(pressed.count(), 1);
+
+        // A click on the surface, a key in the other window (a dialog the click opened,
+        // closed with Enter), and a second press soon after on the surface: that press
+        // begins a click of its own, as the user meant it.
+        const Spies surfaceSpies(c.form.get());
+        send(c.form.get(), QEvent::MouseButtonPress, surface);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface);
+        QTest::keyClick(&dialogButton, Qt::Key_Return);
+        send(c.form.get(), QEvent::MouseButtonDblClick, surface);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface);
+        QCOMPARE(surfaceSpies.click->count(), 2);
+        QCOMPARE(surfaceSpies.dblClick->count(), 0);
     }
 };
 

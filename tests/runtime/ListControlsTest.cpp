@@ -295,9 +295,10 @@ private slots:
             QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
             refused.emplace_back(tree.path(QStringLiteral("locked")), forms::ErrorNumber::PathFileAccess);
         }
-        for (const auto &[folder, number] : refused) {
-            QCOMPARE(thrown([&] { files.setPath(folder); }), number);
-            QCOMPARE(thrown([&] { dirs.setPath(folder); }), number);
+        for (const auto &refusal : refused) {
+            const QString &folder = refusal.first;
+            QCOMPARE(thrown([&] { files.setPath(folder); }), refusal.second);
+            QCOMPARE(thrown([&] { dirs.setPath(folder); }), refusal.second);
         }
         QCOMPARE(entries(files), shownFiles);
         QCOMPARE(files.Path(), tree.path());
