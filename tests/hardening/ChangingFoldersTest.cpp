@@ -217,24 +217,35 @@ private slots:
     // table, so it is not ready, as a drive without its disk; mounted again it opens.
     void anUnmountedDriveWhoseMountPointStaysIsNotReady()
     {
-        // The mount point lies outside the system's own folders (/tmp among them), where a
-        // user's drives are listed.
-        QTemporaryDir place(QCoreApplication::applicationDirPath() + QStringLiteral("/unidad-XXXXXX"));
-        QVERIFY(place.isValid());
-        const QString mountPoint = place.filePath(QStringLiteral("USB"));
+        const QByteArray rootLine = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+        const auto stickLine = [](const QString &mountPoint) {
+            return "40 22 8:17 / " + QFile::encodeName(mountPoint) + " rw,relatime shared:2 - vfat /dev/sdb1 rw\n";
+        };
+        // The mount point must lie outside the system's own folders (/tmp among them), where
+        // a user's drives are listed: beside the test, or else in the home folder.
+        std::unique_ptr<QTemporaryDir> place;
+        for (const QString &base : {QCoreApplication::applicationDirPath(), QDir::homePath()}) {
+            const auto listed = MountedVolumeSource::fromMountTable(rootLine + stickLine(base + QStringLiteral("/USB")),
+                                                                    [](const QString &) { return QString(); });
+            if (listed.size() == 2) {
+                place = std::make_unique<QTemporaryDir>(base + QStringLiteral("/.orvanto-unidad-XXXXXX"));
+                break;
+            }
+        }
+        if (!place)
+            QSKIP("neither the test's folder nor the home folder is a place where drives are listed");
+        QVERIFY(place->isValid());
+        const QString mountPoint = place->filePath(QStringLiteral("USB"));
         QVERIFY(QDir(mountPoint).mkpath(QStringLiteral("fotos")));
-        const QString tablePath = place.filePath(QStringLiteral("mountinfo"));
+        const QString tablePath = place->filePath(QStringLiteral("mountinfo"));
         const auto mountTable = [&](bool withStick) {
             QFile table(tablePath);
             QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            table.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
-            if (withStick)
-                table.write("40 22 8:17 / " + QFile::encodeName(mountPoint) +
-                            " rw,relatime shared:2 - vfat /dev/sdb1 rw\n");
+            table.write(rootLine + (withStick ? stickLine(mountPoint) : QByteArray()));
         };
         mountTable(true);
         ProgramSession s;
-        s.volumes = std::make_unique<MountedVolumeSource>(tablePath, place.filePath(QStringLiteral("sin-etiquetas")));
+        s.volumes = std::make_unique<MountedVolumeSource>(tablePath, place->filePath(QStringLiteral("sin-etiquetas")));
         Form1 &main = s.start();
         QCOMPARE(main.Drive1->ListCount(), 2);
         QCOMPARE(main.Drive1->List(1), mountPoint);
