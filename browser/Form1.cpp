@@ -24,8 +24,8 @@ constexpr FontDef kTitleFont{"MS Sans Serif", 13.5, true};
 constexpr FontDef kCountFont{"MS Sans Serif", 12.0, true};
 
 // Every place and size in twips, in the order of the window's definition. Buttons and lists
-// keep the dialog font; labels draw on the window's colour. One row a control, kept as the
-// table it is.
+// keep the dialog font; labels draw on the window's colour; the enlarged preview draws the
+// image chosen for the normal one's square. One row a control, kept as the table it is.
 // clang-format off
 constexpr std::array kControls = {
     // The sample-icon panel: flat, no border, in the window's own colour, so it does not stand out.
@@ -42,7 +42,7 @@ constexpr std::array kControls = {
     ControlDef{.name = "File1", .kind = ControlKind::FileListBox, .left = 3120, .top = 1680, .width = 1935, .height = 1455, .accessibleName = "Archivos", .tabIndex = 3, .pattern = "*.ico ; *.ICO"},
     ControlDef{.name = "Dir1", .kind = ControlKind::DirListBox, .left = 3120, .top = 600, .width = 1935, .height = 990, .accessibleName = "Carpetas", .tabIndex = 2},
     ControlDef{.name = "Drive1", .kind = ControlKind::DriveListBox, .left = 3120, .top = 120, .width = 1935, .height = 315, .accessibleName = "Unidades", .tabIndex = 1},
-    ControlDef{.name = "Image2", .kind = ControlKind::Image, .left = 1320, .top = 600, .width = 1335, .height = 1335, .toolTip = "2.7 x", .stretch = true},
+    ControlDef{.name = "Image2", .kind = ControlKind::Image, .left = 1320, .top = 600, .width = 1335, .height = 1335, .toolTip = "2.7 x", .stretch = true, .imageSquare = 495},
     ControlDef{.name = "Label2", .kind = ControlKind::Label, .left = 720, .top = 2040, .width = 1770, .height = 300, .font = kCountFont, .tabIndex = 4, .alignment = TextAlignment::Center},
     ControlDef{.name = "Image1", .kind = ControlKind::Image, .left = 360, .top = 720, .width = 495, .height = 495, .toolTip = "Normal", .stretch = true},
     ControlDef{.name = "Image3", .kind = ControlKind::Image, .left = 480, .top = 1560, .width = 255, .height = 255, .toolTip = "Reducido", .stretch = true},

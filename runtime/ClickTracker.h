@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A click as the controls count it: the left button pressed and released inside.
+// A click as the controls count it: the left button pressed and released inside. The
+// second press of a double click is a double click, not the start of a second click.
 #pragma once
 
 #include <QMouseEvent>
@@ -13,6 +14,15 @@ public:
     {
         pressed_ = event->button() == Qt::LeftButton;
         event->accept();
+    }
+
+    // True when this second press of the left button makes a double click; the release
+    // that follows it completes no click.
+    bool doubleClick(QMouseEvent *event)
+    {
+        pressed_ = false;
+        event->accept();
+        return event->button() == Qt::LeftButton;
     }
 
     // True when this release completes a click inside `area`.

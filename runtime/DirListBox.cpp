@@ -43,10 +43,11 @@ QString childOf(const QString &folder, const QString &name)
 } // namespace
 
 DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
-    : EntryListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes)
+    : EntryListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes),
+      indent_(new IndentDelegate(kIndentStep, this))
 {
     entries().setIcons({ListIcons::folder(true), ListIcons::folder(false)});
-    setItemDelegate(new IndentDelegate(kIndentStep, this));
+    setItemDelegate(indent_);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { openEntry(index.row()); });
     // Start where the process stands; a folder that cannot be read gives way to the root.
@@ -71,6 +72,9 @@ void DirListBox::setPath(const QString &path)
     const BusyCursor busy;
     const std::vector<Volume> volumes = volumes_.volumes();
     const auto named = std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.name == path; });
+    // A drive that has left the system's list is not ready, though its mount point stays.
+    if (named == volumes.end() && volumes_.hasLeft(path))
+        throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
     const QString folder = named != volumes.end() ? named->root : FolderReader::resolve(path_, path);
     const std::optional<Volume> volume = VolumeSource::holding(volumes, folder);
     if (volume && !volumes_.isReady(*volume))
@@ -139,6 +143,12 @@ void DirListBox::mousePressEvent(QMouseEvent *event)
     const QModelIndex at = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && at.isValid() && at == before && currentIndex() == before)
         emit Click();
+}
+
+QRect DirListBox::entryRect(const QModelIndex &index) const
+{
+    // Where the entry is drawn, after its indent.
+    return EntryListView::entryRect(index).adjusted(indent_->offset(index), 0, 0, 0);
 }
 
 } // namespace forms

@@ -11,6 +11,7 @@
 
 namespace forms {
 
+class IndentDelegate;
 class Runtime;
 class VolumeSource;
 
@@ -24,8 +25,8 @@ public:
     QString Path() const;
     // Opens the folder (a path, relative to the open folder, or a drive as the drive
     // list names it) and raises Change when it is another one. Throws RuntimeError (76
-    // for a folder that is missing or cannot be read, 68 for a drive that is not ready)
-    // and keeps the list as it was.
+    // for a folder that is missing, 75 for one that may not be read, 68 for a drive that
+    // is not ready or has gone) and keeps the list as it was.
     void setPath(const QString &path);
 
     // The full path of an entry.
@@ -38,6 +39,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    QRect entryRect(const QModelIndex &index) const override;
 
 private:
     // Opens an entry as the user asked: a failure is reported and the list stays.
@@ -45,6 +47,7 @@ private:
 
     Runtime &runtime_;
     VolumeSource &volumes_;
+    IndentDelegate *indent_;
     std::vector<QString> paths_; // each entry's full path
     QString path_;
 };

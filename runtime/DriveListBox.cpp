@@ -2,9 +2,13 @@
 // The drive list: the volumes a user would recognise.
 #include "DriveListBox.h"
 
+#include "FocusFrame.h"
 #include "FolderReader.h"
 #include "ListIcons.h"
 #include "Runtime.h"
+
+#include <QPainter>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -82,6 +86,18 @@ void DriveListBox::showPopup()
 {
     refresh();
     QComboBox::showPopup();
+}
+
+void DriveListBox::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QPainter painter(this);
+    FocusFrame::draw(painter, field, palette().color(QPalette::ButtonText));
 }
 
 } // namespace forms

@@ -37,6 +37,8 @@ signals:
 
 protected:
     void showPopup() override;
+    // Draws the list, and the focus rectangle inside its field while it has the focus.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fill(std::vector<Volume> volumes, int selected);

@@ -2,7 +2,10 @@
 // What the folder and file lists share.
 #include "EntryListView.h"
 
+#include "FocusFrame.h"
 #include "RuntimeError.h"
+
+#include <QPainter>
 
 namespace forms {
 
@@ -17,6 +20,7 @@ EntryListView::EntryListView(QWidget *parent) : QListView(parent), model_(new Li
         if (!quiet_ && current.isValid())
             emit Click();
     });
+    connect(this, &QAbstractItemView::doubleClicked, this, &EntryListView::DblClick);
 }
 
 int EntryListView::ListCount() const
@@ -60,6 +64,20 @@ void EntryListView::focusInEvent(QFocusEvent *event)
     if (!hadCurrent)
         selectionModel()->clearCurrentIndex();
     quiet_ = false;
+}
+
+void EntryListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QModelIndex at = currentIndex();
+    if (!at.isValid() && model_->rowCount() > 0)
+        at = model_->index(0);
+    const bool selected = at.isValid() && selectionModel()->isSelected(at);
+    QPainter painter(viewport());
+    FocusFrame::draw(painter, at.isValid() ? entryRect(at) : viewport()->rect(),
+                     palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
 }
 
 } // namespace forms

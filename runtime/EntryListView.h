@@ -26,6 +26,8 @@ public:
 signals:
     // The selected entry changed, by mouse or keyboard.
     void Click();
+    // A double click on an entry; its first press was the Click, its second raises none.
+    void DblClick();
 
 protected:
     const ListEntryModel &entries() const noexcept { return *model_; }
@@ -33,6 +35,11 @@ protected:
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
     void refill(std::vector<ListEntryModel::Entry> entries, int current);
     void focusInEvent(QFocusEvent *event) override;
+    // Draws the entries, and the focus rectangle while the list has the focus: on the
+    // current entry, on the first where none is current, on the list's inside when empty.
+    void paintEvent(QPaintEvent *event) override;
+    // Where an entry is drawn in the viewport.
+    virtual QRect entryRect(const QModelIndex &index) const { return visualRect(index); }
 
 private:
     ListEntryModel *model_;

@@ -18,7 +18,7 @@ public:
     // The folder whose files the list shows.
     QString Path() const;
     // Refills the list from the folder (relative to the current one); selects nothing and
-    // raises no Click. Throws RuntimeError (76, 68) and keeps the list as it was.
+    // raises no Click. Throws RuntimeError (76, 75, 68) and keeps the list as it was.
     void setPath(const QString &path);
     QString Pattern() const { return pattern_; }
     // Sets the pattern and refills the list from its folder, as setPath does.

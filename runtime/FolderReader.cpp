@@ -37,13 +37,23 @@ QString FolderReader::resolve(const QString &base, const QString &path)
 
 #ifdef Q_OS_WIN
 
+namespace {
+void checkReadable(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+    if (!dir.isReadable())
+        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+}
+} // namespace
+
 // Windows keeps names as UTF-16: QDir reads them without loss, and leaves out hidden and
 // system files unless asked for them.
 std::vector<QString> FolderReader::subfolders(const QString &folder)
 {
+    checkReadable(folder);
     QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
-        throw RuntimeError(ErrorNumber::PathNotFound, folder);
     std::vector<QString> names;
     for (QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort))
         names.push_back(std::move(name));
@@ -52,9 +62,8 @@ std::vector<QString> FolderReader::subfolders(const QString &folder)
 
 std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
 {
+    checkReadable(folder);
     QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
-        throw RuntimeError(ErrorNumber::PathNotFound, folder);
     std::vector<QString> names;
     int seen = 0;
     for (QString &name : dir.entryList(QDir::Files, QDir::NoSort)) {
@@ -94,7 +103,10 @@ struct CloseDir {
         throw RuntimeError(ErrorNumber::DeviceUnavailable, folder);
     case ENOMEM:
         throw RuntimeError(ErrorNumber::OutOfMemory, folder);
-    default: // missing, not a folder, no permission, name too long, a loop of links
+    case EACCES: // there, but this user may not read it
+    case EPERM:
+        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+    default: // missing, not a folder, name too long, a loop of links
         throw RuntimeError(ErrorNumber::PathNotFound, folder);
     }
 }

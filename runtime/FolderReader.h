@@ -14,8 +14,8 @@ class NamePattern;
 class FolderReader {
 public:
     // The names of the folder's subfolders (a link to a folder counts as one), nothing
-    // hidden, unsorted. Throws RuntimeError: 76 when the folder is missing or cannot be
-    // read, 68 when its device does not answer.
+    // hidden, unsorted. Throws RuntimeError: 76 when the folder is missing, 75 when it is
+    // there but may not be read, 68 when its device does not answer.
     static std::vector<QString> subfolders(const QString &folder);
     // The names of the folder's ordinary files that `pattern` accepts: a link counts when
     // it leads to an ordinary file; never a folder, a hidden or system file, a pipe, a

@@ -169,6 +169,12 @@ void Form::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
+void Form::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (click_.doubleClick(event))
+        emit DblClick();
+}
+
 void Form::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();

@@ -43,6 +43,8 @@ public:
 
 signals:
     void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
     void MouseMove();
 
 protected:
@@ -57,6 +59,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:

@@ -30,7 +30,9 @@ namespace forms {
 namespace {
 
 // Picture boxes, buttons and lists are windows of their own: they lie above the
-// images, labels and lines drawn on their container's surface.
+// images, labels and lines drawn on their container's surface. On that surface the
+// lines are drawn last, above the opaque backgrounds of labels whose rectangles reach
+// over them, so that a separator always shows whole.
 bool isWindowed(ControlKind kind)
 {
     switch (kind) {
@@ -99,6 +101,7 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
     AccessibleControls::install(); // before the first control is asked for its interface
     std::vector<std::pair<int, QWidget *>> tabStops;
     std::vector<QWidget *> windowed;
+    std::vector<QWidget *> lines;
     for (const ControlDef &def : controls) {
         QWidget *container = &form;
         if (def.container) {
@@ -127,9 +130,13 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
         widget->setVisible(def.visible);
         if (isWindowed(def.kind))
             windowed.push_back(widget);
+        else if (def.kind == ControlKind::Line)
+            lines.push_back(widget);
         if (def.tabIndex >= 0 && widget->focusPolicy() != Qt::NoFocus)
             tabStops.emplace_back(def.tabIndex, widget);
     }
+    for (QWidget *widget : lines)
+        widget->raise();
     for (QWidget *widget : windowed)
         widget->raise();
     std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -48,8 +48,11 @@ struct ControlDef {
     int tabIndex = -1;        // -1: not in the tab order
     const char *picture = ""; // a Qt resource path
     bool visible = true;
-    bool border = false;   // a one-pixel fixed single border
-    bool stretch = false;  // images: stretch the picture to the control's size
+    bool border = false;  // a one-pixel fixed single border
+    bool stretch = false; // images: stretch the picture to the control's size
+    // Images that stretch: the square, in twips, for which the picture's image is chosen,
+    // where it is not the control's own (an enlargement of what a smaller control shows).
+    int imageSquare = 0;
     bool wordWrap = false; // labels
     TextAlignment alignment = TextAlignment::Left;
     std::optional<ColorValue> backColor = std::nullopt;

@@ -3,6 +3,7 @@
 #include "Image.h"
 
 #include "FilePictureLoader.h"
+#include "Twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +12,8 @@
 
 namespace forms {
 
-Image::Image(const ControlDef &definition, QWidget *parent) : QWidget(parent), stretch_(definition.stretch)
+Image::Image(const ControlDef &definition, QWidget *parent)
+    : QWidget(parent), stretch_(definition.stretch), imageSquare_(twipsToPixels(definition.imageSquare))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -34,11 +36,12 @@ void Image::paintEvent(QPaintEvent * /*event*/)
         painter.drawImage(QPoint(0, 0), picture_->natural().image);
         return;
     }
-    // Fill the control exactly, whatever the picture's proportions: enlarging keeps
-    // the pixels crisp, reducing is smoothed.
+    // The image a program would show at this size, in device pixels (or at the size of
+    // the control this one enlarges), filling the control exactly whatever its
+    // proportions: enlarging keeps the pixels crisp, reducing is smoothed.
     const qreal ratio = devicePixelRatioF();
-    const int devicePixels = int(std::lround(std::max(width(), height()) * ratio));
-    const QImage &image = picture_->bestForSquare(devicePixels).image;
+    const int square = imageSquare_ > 0 ? imageSquare_ : std::max(width(), height());
+    const QImage &image = picture_->nearestForSquare(int(std::lround(square * ratio))).image;
     const bool reducing = image.width() > width() * ratio || image.height() > height() * ratio;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
     painter.drawImage(rect(), image);
@@ -53,6 +56,12 @@ void Image::mouseReleaseEvent(QMouseEvent *event)
 {
     if (click_.release(event, rect()))
         emit Click();
+}
+
+void Image::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (click_.doubleClick(event))
+        emit DblClick();
 }
 
 void Image::mouseMoveEvent(QMouseEvent *event)

@@ -22,17 +22,21 @@ public:
 
 signals:
     void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
     void MouseMove();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     PicturePtr picture_;
     bool stretch_;
+    int imageSquare_; // pixels; 0 for the control's own size
     ClickTracker click_;
 };
 

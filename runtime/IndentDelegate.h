@@ -15,10 +15,10 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
+    // How far the entry is moved right, in pixels.
     int offset(const QModelIndex &index) const;
 
+private:
     int step_;
 };
 

@@ -61,6 +61,12 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
+void Label::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (click_.doubleClick(event))
+        emit DblClick();
+}
+
 void Label::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();

@@ -25,11 +25,14 @@ public:
 
 signals:
     void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
     void MouseMove();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:

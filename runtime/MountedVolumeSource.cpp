@@ -151,7 +151,18 @@ std::vector<Volume> MountedVolumeSource::volumes()
     QByteArray table;
     if (file.open(QIODevice::ReadOnly))
         table = file.readAll(); // a /proc file has no size: read to the end
-    return fromMountTable(table, [this](const QString &device) { return labelOf(device); });
+    std::vector<Volume> volumes = fromMountTable(table, [this](const QString &device) { return labelOf(device); });
+    listedLast_.clear();
+    for (const Volume &volume : volumes) {
+        listedLast_.insert(volume.name);
+        listedBefore_.insert(volume.name);
+    }
+    return volumes;
+}
+
+bool MountedVolumeSource::hasLeft(const QString &name)
+{
+    return listedBefore_.count(name) != 0 && listedLast_.count(name) == 0;
 }
 
 QString MountedVolumeSource::labelOf(const QString &device) const

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <set>
 
 namespace forms {
 
@@ -18,6 +19,7 @@ public:
 
     std::vector<Volume> volumes() override;
     bool isReady(const Volume &volume) override;
+    bool hasLeft(const QString &name) override;
 
     // The volumes a user recognises in the text of a mount table (mountinfo format):
     // the root file system, the disks, removable media and network shares, never the
@@ -31,6 +33,8 @@ private:
 
     QString mountTable_;
     QString labelFolder_;
+    std::set<QString> listedBefore_; // every name listed in this run
+    std::set<QString> listedLast_;
 };
 
 } // namespace forms

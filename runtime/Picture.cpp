@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace forms {
 
@@ -23,26 +24,22 @@ Picture::Picture(Kind kind, std::vector<Entry> images) : kind_(kind), images_(st
         throw std::invalid_argument("a picture holds at least one image");
 }
 
-const Picture::Entry &Picture::bestForSquare(int devicePixels) const
+const Picture::Entry &Picture::nearestForSquare(int devicePixels) const
 {
-    const Entry *best = nullptr;
+    const qint64 d = std::max(devicePixels, 1);
+    // How far a side is from the square, as the ratio larger / smaller, kept as a fraction.
+    const auto farness = [d](const Entry &entry) {
+        const qint64 s = std::max(side(entry), 1);
+        return std::pair{std::max(s, d), std::min(s, d)};
+    };
+    const Entry *best = &images_.front();
     for (const Entry &candidate : images_) {
-        if (!best) {
+        const auto [cn, cd] = farness(candidate);
+        const auto [bn, bd] = farness(*best);
+        const qint64 c = cn * bd, b = bn * cd; // cn/cd against bn/bd
+        const int s = side(candidate), bs = side(*best);
+        if (c < b || (c == b && (s > bs || (s == bs && candidate.bitDepth > best->bitDepth))))
             best = &candidate;
-            continue;
-        }
-        const int s = side(candidate), b = side(*best);
-        const bool candidateFits = s >= devicePixels, bestFits = b >= devicePixels;
-        if (candidateFits != bestFits) {
-            if (candidateFits)
-                best = &candidate;
-        } else if (s != b) {
-            // Both fit: the smaller; neither fits: the larger.
-            if (candidateFits ? s < b : s > b)
-                best = &candidate;
-        } else if (candidate.bitDepth > best->bitDepth) {
-            best = &candidate;
-        }
     }
     return *best;
 }

@@ -26,9 +26,10 @@ public:
     Kind kind() const noexcept { return kind_; }
     const std::vector<Entry> &images() const noexcept { return images_; }
 
-    // The image to draw into a square of `devicePixels`: the smallest at least that
-    // large, else the largest; among equal sizes the deepest.
-    const Entry &bestForSquare(int devicePixels) const;
+    // The image to draw into a square of `devicePixels`: the one whose size is nearest
+    // to it as a ratio (33 takes 32 over 48, 17 takes 16 over 24), as a program shows an
+    // icon at a size; of two as near, the larger, then the deeper.
+    const Entry &nearestForSquare(int devicePixels) const;
 
     // The image shown at natural size: the 32 x 32 one where there is one, else the
     // one nearest to it.

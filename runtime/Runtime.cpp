@@ -2,10 +2,19 @@
 // The forms runtime: application information, services, window instances, event dispatch.
 #include "Runtime.h"
 
+#include "DoubleClickGuard.h"
+
+#include <QCoreApplication>
+
 namespace forms {
 
-Runtime::Runtime(AppInfo app, Services services) : app_(std::move(app)), services_(std::move(services)), forms_(*this)
-{}
+Runtime::Runtime(AppInfo app, Services services)
+    : app_(std::move(app)), services_(std::move(services)), forms_(*this),
+      doubleClicks_(std::make_unique<DoubleClickGuard>())
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(doubleClicks_.get());
+}
 
 Runtime::~Runtime() = default;
 

@@ -10,10 +10,13 @@
 
 #include <QString>
 
+#include <memory>
 #include <new>
 #include <utility>
 
 namespace forms {
+
+class DoubleClickGuard;
 
 class Runtime {
 public:
@@ -63,6 +66,7 @@ private:
     AppInfo app_;
     Services services_;
     FormRegistry forms_;
+    std::unique_ptr<DoubleClickGuard> doubleClicks_;
     bool ending_ = false;
 };
 

@@ -25,6 +25,10 @@ public:
     virtual std::vector<Volume> volumes() = 0;
     // True when the volume can be read now (a disk is in, the share answers).
     virtual bool isReady(const Volume &volume) = 0;
+    // True when `name` is how a drive was listed before that the last volumes() no longer
+    // lists: its disk was taken out or it was unmounted. Such a drive is not ready, even
+    // where its name still reads as a folder (an empty mount point).
+    virtual bool hasLeft(const QString & /*name*/) { return false; }
 
     // The volume whose root is the longest one above or at `path`, if any.
     static std::optional<Volume> holding(const std::vector<Volume> &volumes, const QString &path);

@@ -140,6 +140,29 @@ private slots:
         QVERIFY(about.lblDisclaimer->alignment() & Qt::AlignHCenter);
     }
 
+    // The separator shows whole, from end to end, though the description's opaque
+    // background reaches one pixel over its row: every pixel of its span is grey.
+    void theSeparatorIsDrawnWhole()
+    {
+        Opened s;
+        QVERIFY(s.open());
+        frmAbout &about = *s.about;
+        const QLine line = about.Line1->endPoints();
+        QVERIFY(about.lblDescription->geometry().contains(QPoint(line.x1() + 20, line.y1())));
+        const qreal ratio = about.devicePixelRatioF();
+        const QImage shot = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int n = qRound(ratio);
+        for (int x = line.x1(); x <= line.x2(); ++x)
+            for (int d = 0; d < n * n; ++d) {
+                const QRgb px = shot.pixel(x * n + d % n, line.y1() * n + d / n);
+                QVERIFY2(px == qRgb(0x80, 0x80, 0x80),
+                         qPrintable(QStringLiteral("x %1: %2").arg(x).arg(QColor(px).name())));
+            }
+        // Not a grey band: the rows above and below are the dialog's own.
+        for (int y : {line.y1() - 1, line.y1() + 1})
+            QVERIFY(shot.pixel(line.x1() * n, y * n) != qRgb(0x80, 0x80, 0x80));
+    }
+
     void theLoadTextsAreTheOnlyOnesEverShown()
     {
         // What the window and its labels show at the very moment it first appears.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window as it opens: every control in its place and size, with its texts,
-// fonts and tooltips; what lies above what; the tab cycle; what is drawn where. The same
-// test runs at a scale factor of 2, where everything must be twice as large and in place.
+// fonts and tooltips; what lies above what; the tab cycle; the focus in the lists; what is
+// drawn where. The same test runs at a scale factor of 2, where everything must be twice as
+// large and in place.
 #include "Application.h"
 #include "ColorValue.h"
 #include "CommandButton.h"
@@ -18,6 +19,7 @@
 
 #include <QFontInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -277,6 +279,67 @@ private slots:
         QCOMPARE(cycle(6), QStringList({"Dir1", "File1", "Command1", "Command2", "Picture1", "Drive1"}));
         w.Picture1->hide();
         QCOMPARE(cycle(5), QStringList({"Dir1", "File1", "Command1", "Command2", "Drive1"}));
+    }
+
+    // A list with the keyboard focus shows it: a focus rectangle across the list, on the
+    // current entry (the drive shown, the open folder) or on the first file where none is
+    // chosen yet. The focus is moved without the Tab key, so no style's own keyboard cue
+    // can stand in for it.
+    void theFocusIsDrawnInEachList_data()
+    {
+        QTest::addColumn<QString>("list");
+        for (const char *list : {"Drive1", "Dir1", "File1"})
+            QTest::newRow(list) << QString::fromLatin1(list);
+    }
+    void theFocusIsDrawnInEachList()
+    {
+        QFETCH(QString, list);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char *name : {"a.ico", "b.ico"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Started s;
+        Form1 &w = *s.main;
+        w.File1->setPath(folder.path());
+        QTRY_VERIFY(w.isActiveWindow());
+        QWidget *control = w.findChild<QWidget *>(list);
+        w.Command1->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!control->hasFocus());
+        const QImage unfocused = shot(*control);
+        control->setFocus(Qt::OtherFocusReason);
+        QVERIFY(control->hasFocus());
+        const QImage focused = shot(*control);
+        QCOMPARE(focused.size(), unfocused.size());
+
+        // What changed is a frame around an entry (indented in the folder list) or the field:
+        // at least an entry high and wide, plainly drawn on each of its four sides.
+        QRect changed;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY2(!changed.isEmpty(), "the focus is not drawn");
+        const qreal ratio = w.devicePixelRatioF();
+        QVERIFY2(changed.width() >= 40 * ratio && changed.height() >= 10 * ratio,
+                 qPrintable(QStringLiteral("changed %1 x %2 px").arg(changed.width()).arg(changed.height())));
+        // Plainly: a side counts where a pixel changed by far, not a faint shade.
+        const auto changedOn = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const QRgb a = focused.pixel(x, y), b = unfocused.pixel(x, y);
+                    if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) >=
+                        150)
+                        return true;
+                }
+            return false;
+        };
+        const int t = qRound(2 * ratio); // the sides, a little thick so that dots land on them
+        QVERIFY(changedOn(changed.left(), changed.top(), changed.right(), changed.top() + t));
+        QVERIFY(changedOn(changed.left(), changed.bottom() - t, changed.right(), changed.bottom()));
+        QVERIFY(changedOn(changed.left(), changed.top(), changed.left() + t, changed.bottom()));
+        QVERIFY(changedOn(changed.right() - t, changed.top(), changed.right(), changed.bottom()));
     }
 
     void resizingMovesNothing()

@@ -2,13 +2,15 @@
 // The file system changes under a running program: the open folder is removed, it becomes
 // unreadable, the removable volume it is on is unmounted. The program goes on: a file that is
 // gone is silently not shown, a folder that can no longer be listed is reported with the
-// runtime's message, a drive that is gone asks for a disk, and the lists stay usable.
+// runtime's message (75 for one that may not be read), a drive that is gone asks for a disk,
+// even where its mount point stays, and the lists stay usable.
 #include "DirListBox.h"
 #include "DriveListBox.h"
 #include "FileListBox.h"
 #include "Form1.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
+#include "MountedVolumeSource.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
 
@@ -136,16 +138,19 @@ private slots:
         QVERIFY(s.preview().samePictures(shown));
         QVERIFY(s.fakes.messageBox->shown.empty());
 
+        // There, but not to be read: an error of access (75), not a path that is not found.
         clickEntry(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
-        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, folder));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(75, folder));
+        QVERIFY(
+            s.fakes.messageBox->shown.back().prompt.contains(QStringLiteral("Error de acceso a la ruta o al archivo")));
         QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
 
         // Opening a folder inside it is refused the same way, and the list stays.
         open(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
         QCOMPARE(main.Dir1->Path(), folder);
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(3)); // the click on the way, and the opening
-        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, s.path(QStringLiteral("privado/dentro"))));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(75, s.path(QStringLiteral("privado/dentro"))));
 
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         clickEntry(*main.Dir1, folder);
@@ -205,6 +210,67 @@ private slots:
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
         QCOMPARE(s.fakes.messageBox->shown.back().prompt, QStringLiteral("Favor insertar Disco"));
         QCOMPARE(main.Dir1->Path(), QStringLiteral("/"));
+        QVERIFY(!s.runtime().isEnding());
+    }
+
+    // A drive unmounted while its empty mount point stays: it has left the system's mount
+    // table, so it is not ready, as a drive without its disk; mounted again it opens.
+    void anUnmountedDriveWhoseMountPointStaysIsNotReady()
+    {
+        const QByteArray rootLine = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+        const auto stickLine = [](const QString &mountPoint) {
+            return "40 22 8:17 / " + QFile::encodeName(mountPoint) + " rw,relatime shared:2 - vfat /dev/sdb1 rw\n";
+        };
+        // The mount point must lie outside the system's own folders (/tmp among them), where
+        // a user's drives are listed: beside the test, or else in the home folder.
+        std::unique_ptr<QTemporaryDir> place;
+        for (const QString &base : {QCoreApplication::applicationDirPath(), QDir::homePath()}) {
+            const auto listed = MountedVolumeSource::fromMountTable(rootLine + stickLine(base + QStringLiteral("/USB")),
+                                                                    [](const QString &) { return QString(); });
+            if (listed.size() == 2) {
+                place = std::make_unique<QTemporaryDir>(base + QStringLiteral("/.orvanto-unidad-XXXXXX"));
+                break;
+            }
+        }
+        if (!place)
+            QSKIP("neither the test's folder nor the home folder is a place where drives are listed");
+        QVERIFY(place->isValid());
+        const QString mountPoint = place->filePath(QStringLiteral("USB"));
+        QVERIFY(QDir(mountPoint).mkpath(QStringLiteral("fotos")));
+        const QString tablePath = place->filePath(QStringLiteral("mountinfo"));
+        const auto mountTable = [&](bool withStick) {
+            QFile table(tablePath);
+            QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            table.write(rootLine + (withStick ? stickLine(mountPoint) : QByteArray()));
+        };
+        mountTable(true);
+        ProgramSession s;
+        s.volumes = std::make_unique<MountedVolumeSource>(tablePath, place->filePath(QStringLiteral("sin-etiquetas")));
+        Form1 &main = s.start();
+        QCOMPARE(main.Drive1->ListCount(), 2);
+        QCOMPARE(main.Drive1->List(1), mountPoint);
+
+        main.Drive1->setFocus();
+        QTest::keyClick(main.Drive1, Qt::Key_Down);
+        QCOMPARE(main.Dir1->Path(), mountPoint);
+        QTest::keyClick(main.Drive1, Qt::Key_Up);
+        QCOMPARE(main.Dir1->Path(), QStringLiteral("/"));
+        QVERIFY(s.fakes.messageBox->shown.empty());
+
+        // Unmounted: the drive list, read before, still offers it; its folder is still there.
+        mountTable(false);
+        QTest::keyClick(main.Drive1, Qt::Key_Down);
+        QCOMPARE(main.Drive1->Drive(), mountPoint);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, QStringLiteral("Favor insertar Disco"));
+        QCOMPARE(main.Dir1->Path(), QStringLiteral("/"));
+
+        // Mounted again: it opens, with no message.
+        mountTable(true);
+        QTest::keyClick(main.Drive1, Qt::Key_Up);
+        QTest::keyClick(main.Drive1, Qt::Key_Down);
+        QCOMPARE(main.Dir1->Path(), mountPoint);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
         QVERIFY(!s.runtime().isEnding());
     }
 };

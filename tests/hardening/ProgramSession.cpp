@@ -43,7 +43,10 @@ QString ProgramSession::path(const QString &relative) const
 
 Form1 &ProgramSession::start()
 {
-    app_ = std::make_unique<Application>(fakes.take());
+    forms::Services services = fakes.take();
+    if (volumes)
+        services.volumes = std::move(volumes);
+    app_ = std::make_unique<Application>(std::move(services));
     app_->start();
     main_ = app_->runtime().forms().find<Form1>();
     [&] {

@@ -43,6 +43,8 @@ public:
     void down();
 
     testing_support::FakeServices fakes;
+    // When set before start(), the drives the program sees instead of the fake ones.
+    std::unique_ptr<forms::VolumeSource> volumes;
 
 private:
     QTemporaryDir dir_;

@@ -284,15 +284,21 @@ private slots:
         const QStringList shownDirs = entries(dirs);
         QSignalSpy changes(&dirs, &forms::DirListBox::Change);
 
-        QStringList refused = {tree.path(QStringLiteral("gone")), tree.path(QStringLiteral("a.ico")), QString()};
-        // Root reads every folder whatever its permissions.
+        // Missing, not a folder, no path at all: not found (76).
+        std::vector<std::pair<QString, int>> refused = {
+            {tree.path(QStringLiteral("gone")), forms::ErrorNumber::PathNotFound},
+            {tree.path(QStringLiteral("a.ico")), forms::ErrorNumber::PathNotFound},
+            {QString(), forms::ErrorNumber::PathNotFound}};
+        // There but not to be read: an error of access (75). Root reads every folder whatever
+        // its permissions (the hardening tests hold it to them).
         if (::geteuid() != 0) {
             QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
-            refused << tree.path(QStringLiteral("locked"));
+            refused.emplace_back(tree.path(QStringLiteral("locked")), forms::ErrorNumber::PathFileAccess);
         }
-        for (const QString &folder : refused) {
-            QCOMPARE(thrown([&] { files.setPath(folder); }), forms::ErrorNumber::PathNotFound);
-            QCOMPARE(thrown([&] { dirs.setPath(folder); }), forms::ErrorNumber::PathNotFound);
+        for (const auto &refusal : refused) {
+            const QString &folder = refusal.first;
+            QCOMPARE(thrown([&] { files.setPath(folder); }), refusal.second);
+            QCOMPARE(thrown([&] { dirs.setPath(folder); }), refusal.second);
         }
         QCOMPARE(entries(files), shownFiles);
         QCOMPARE(files.Path(), tree.path());

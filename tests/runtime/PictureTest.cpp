@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Which image of a picture each consumer gets: the best for a square, the natural one,
+// Which image of a picture each consumer gets: the nearest for a square, the natural one,
 // and every image in the window icon.
 #include "Picture.h"
 
@@ -34,25 +34,32 @@ class PictureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void bestForSquare_data()
+    void nearestForSquare_data()
     {
         QTest::addColumn<QString>("sizes");
         QTest::addColumn<int>("square");
         QTest::addColumn<int>("chosen");
         QTest::newRow("exact size") << "16/8 32/8 48/8" << 32 << 1;
-        QTest::newRow("smallest that is large enough") << "48/8 16/8 64/8" << 20 << 0;
-        QTest::newRow("none large enough: the largest") << "16/8 24/8" << 87 << 1;
+        QTest::newRow("33 takes 32 over 48") << "16/8 24/8 32/8 48/8 64/8 256/32" << 33 << 2;
+        QTest::newRow("17 takes 16 over 24") << "16/8 24/8 32/8 48/8 64/8 256/32" << 17 << 0;
+        QTest::newRow("66 takes 64") << "16/8 24/8 32/8 48/8 64/8 256/32" << 66 << 4;
+        QTest::newRow("66 takes 48 without 64") << "16/8 24/8 32/8 48/8 256/32" << 66 << 3;
+        QTest::newRow("by ratio, not by difference") << "16/8 48/8" << 28 << 1; // 28/16 = 1.75 > 48/28 = 1.71
+        QTest::newRow("a tie goes to the larger") << "16/8 64/8" << 32 << 1;
+        QTest::newRow("none near: the largest") << "16/8 24/8" << 87 << 1;
+        QTest::newRow("none near: the smallest") << "64/8 256/32" << 16 << 0;
         QTest::newRow("equal sizes: the deepest") << "32/4 32/32 32/8" << 32 << 1;
-        QTest::newRow("deepest of the largest") << "16/32 24/4 24/8" << 100 << 2;
+        QTest::newRow("deepest of the nearest") << "16/32 24/4 24/8" << 100 << 2;
+        QTest::newRow("only one") << "256/32" << 33 << 0;
     }
 
-    void bestForSquare()
+    void nearestForSquare()
     {
         QFETCH(QString, sizes);
         QFETCH(int, square);
         QFETCH(int, chosen);
         const Picture picture = pictureOf(sizes);
-        QCOMPARE(indexOf(picture, picture.bestForSquare(square)), chosen);
+        QCOMPARE(indexOf(picture, picture.nearestForSquare(square)), chosen);
     }
 
     void natural_data()

@@ -118,6 +118,36 @@ private slots:
         QVERIFY(!source.isReady(Volume{.name = QStringLiteral("x"), .root = dir.filePath(QStringLiteral("gone"))}));
     }
 
+    // A drive listed once and missing from a later listing has left; one never listed, or
+    // listed again, has not.
+    void aDriveThatLeftTheMountTable()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString tablePath = dir.filePath(QStringLiteral("mountinfo"));
+        const auto writeTable = [&](const QByteArray &text) {
+            QFile table(tablePath);
+            QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            table.write(text);
+        };
+        const QByteArray root = line("/", "ext4", "/dev/sda1");
+        const QByteArray stick = line("/media/ana/USB", "vfat", "/dev/sdb1");
+        MountedVolumeSource source(tablePath, dir.filePath(QStringLiteral("no-labels")));
+        const QString usb = QStringLiteral("/media/ana/USB");
+
+        writeTable(root + stick);
+        QCOMPARE(source.volumes().size(), std::size_t(2));
+        QVERIFY(!source.hasLeft(usb));
+        writeTable(root);
+        QCOMPARE(source.volumes().size(), std::size_t(1));
+        QVERIFY(source.hasLeft(usb));
+        QVERIFY(!source.hasLeft(QStringLiteral("/")));
+        QVERIFY(!source.hasLeft(QStringLiteral("/media/ana/OTRO"))); // never listed: a folder like any other
+        writeTable(root + stick);
+        QCOMPARE(source.volumes().size(), std::size_t(2));
+        QVERIFY(!source.hasLeft(usb));
+    }
+
     void theVolumeHoldingAFolder_data()
     {
         QTest::addColumn<QString>("path");

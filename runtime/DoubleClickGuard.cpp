@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// A double click is two presses in one window with nothing between them.
+#include "DoubleClickGuard.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace forms {
+
+DoubleClickGuard::DoubleClickGuard(QObject *parent) : QObject(parent) {}
+
+bool DoubleClickGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!watched->isWidgetType() || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+                                     type != QEvent::MouseButtonRelease && type != QEvent::KeyPress))
+        return false;
+    QWidget *window = static_cast<QWidget *>(watched)->window();
+    // Widgets see a double click as press, release, double click, release: the double
+    // click stands for the second press.
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        pressedIn_ = window;
+        interrupted_ = false;
+        swallowRelease_ = false;
+        return false;
+    case QEvent::MouseButtonDblClick: {
+        if (window != pressedIn_) {
+            swallowRelease_ = true;
+            return true;
+        }
+        if (!interrupted_)
+            return false;
+        // A press of its own, as the user meant it.
+        const auto *dbl = static_cast<QMouseEvent *>(event);
+        QMouseEvent press(QEvent::MouseButtonPress, dbl->position(), dbl->scenePosition(), dbl->globalPosition(),
+                          dbl->button(), dbl->buttons(), dbl->modifiers(), dbl->pointingDevice());
+        QCoreApplication::sendEvent(watched, &press);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (swallowRelease_) {
+            swallowRelease_ = false;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (window != pressedIn_)
+        interrupted_ = true;
+    return false;
+}
+
+} // namespace forms

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// A double click is two presses in one window with nothing between them. Where a window
+// has opened under the pointer between the two presses (a dialog opened by the first
+// click), the second press is no click in it: neither it nor its release reach it. Where
+// another window took the user's input in between (a dialog opened by the first click and
+// closed again), the second press is a press of its own, not the end of a double click.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace forms {
+
+class DoubleClickGuard final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DoubleClickGuard(QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> pressedIn_; // the window of the last press
+    bool interrupted_ = false;    // another window has taken input since
+    bool swallowRelease_ = false;
+};
+
+} // namespace forms

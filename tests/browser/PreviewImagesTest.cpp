@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// Which image of an icon each preview draws, read from the drawn colours: one icon whose
+// sizes are each drawn in a colour of their own. The normal and the reduced preview draw
+// the image nearest to their size in device pixels; the enlarged one enlarges the very
+// image the normal one draws, crisp; the test window's picture box keeps the image
+// nearest to 32 px. The same test runs at a scale factor of 2.
+#include "Application.h"
+#include "ColorValue.h"
+#include "FakeServices.h"
+#include "FileListBox.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Image.h"
+#include "PictureBox.h"
+#include "PreviewIcons.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <set>
+
+using testing_support::FakeServices;
+
+namespace {
+
+const std::vector<PreviewIcons::Entry> kSixImages = PreviewIcons::sixImages(); // 16 ... 64 px, 256 px PNG
+
+QColor colourOf(int size)
+{
+    for (const PreviewIcons::Entry &e : kSixImages) {
+        if (e.size == size)
+            return e.color;
+    }
+    return {};
+}
+
+// The program with an icon chosen in its file list.
+struct Chosen {
+    QTemporaryDir dir;
+    FakeServices fakes;
+    std::unique_ptr<Application> app;
+    Form1 *main = nullptr;
+
+    bool choose(const std::vector<PreviewIcons::Entry> &entries)
+    {
+        if (!dir.isValid() ||
+            !PreviewIcons::write(dir.filePath(QStringLiteral("icono.ico")), PreviewIcons::ico(entries)))
+            return false;
+        app = std::make_unique<Application>(fakes.take());
+        app->start();
+        main = app->runtime().forms().find<Form1>();
+        main->File1->setPath(dir.path());
+        main->File1->setListIndex(0);
+        return main->Image1->Picture() != nullptr;
+    }
+};
+
+} // namespace
+
+class PreviewImagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QByteArray expected = qgetenv("ORVANTO_EXPECT_SCALE");
+        if (!expected.isEmpty()) {
+            Chosen c;
+            QVERIFY(c.choose({{32, Qt::red}}));
+            QCOMPARE(c.main->devicePixelRatioF(), expected.toDouble());
+        }
+    }
+
+    void eachPreviewDrawsItsImage_data()
+    {
+        QTest::addColumn<bool>("onlyPng");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<int>("atScale1"); // the size of the image drawn
+        QTest::addColumn<int>("atScale2");
+        QTest::newRow("six sizes, Image1 (33 px)") << false << "Image1" << 32 << 64;
+        QTest::newRow("six sizes, Image2 (89 px)") << false << "Image2" << 32 << 64;
+        QTest::newRow("six sizes, Image3 (17 px)") << false << "Image3" << 16 << 32;
+        QTest::newRow("six sizes, Picture1 of Prueba") << false << "Picture1" << 32 << 32;
+        QTest::newRow("256 px PNG only, Image1") << true << "Image1" << 256 << 256;
+        QTest::newRow("256 px PNG only, Image2") << true << "Image2" << 256 << 256;
+        QTest::newRow("256 px PNG only, Image3") << true << "Image3" << 256 << 256;
+        QTest::newRow("256 px PNG only, Picture1 of Prueba") << true << "Picture1" << 256 << 256;
+    }
+
+    void eachPreviewDrawsItsImage()
+    {
+        QFETCH(bool, onlyPng);
+        QFETCH(QString, preview);
+        QFETCH(int, atScale1);
+        QFETCH(int, atScale2);
+        Chosen c;
+        QVERIFY(c.choose(onlyPng ? std::vector<PreviewIcons::Entry>{kSixImages.back()} : kSixImages));
+        Form2 &test = c.app->runtime().forms().get<Form2>();
+        const bool inTestWindow = preview == QLatin1String("Picture1");
+        QWidget &window = inTestWindow ? static_cast<QWidget &>(test) : *c.main;
+        QWidget *control = inTestWindow ? static_cast<QWidget *>(test.Picture1) : c.main->findChild<QWidget *>(preview);
+        QVERIFY(control);
+        const qreal ratio = window.devicePixelRatioF();
+        const int size = ratio > 1.5 ? atScale2 : atScale1;
+        const int n = qRound(ratio);
+
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect area(control->mapTo(&window, QPoint(0, 0)) * n, control->size() * n);
+        // Each image is a checkerboard of cells of size/8 inside a rim as wide: the middle
+        // of the cell at (1, 1) has the image's own colour. A stretched image puts it at
+        // 3/16 of the control's side; one at natural size at 3/16 of its own size.
+        const int side = area.width();
+        const QPoint cell =
+            inTestWindow ? QPoint(3 * size / 16, 3 * size / 16) * n : QPoint(3 * side / 16, 3 * side / 16);
+        const QColor drawn = shot.pixelColor(area.topLeft() + cell);
+        QVERIFY2(drawn == colourOf(size),
+                 qPrintable(QStringLiteral("drew %1 at %2, %3, not the colour of the %4 px image (%5)")
+                                .arg(drawn.name())
+                                .arg(cell.x())
+                                .arg(cell.y())
+                                .arg(size)
+                                .arg(colourOf(size).name())));
+
+        // Enlarged or at its size, an image stays crisp: no pixel of the control is a blend
+        // of its colour, the black cells and the background behind its rim.
+        if (!inTestWindow && size <= side) {
+            const std::set<QRgb> allowed = {colourOf(size).rgb(), qRgb(0, 0, 0),
+                                            forms::toQColor(forms::SystemColor::ButtonFace).rgb()};
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    QVERIFY2(allowed.count(shot.pixel(x, y)), qPrintable(QStringLiteral("blended %1 at %2, %3")
+                                                                             .arg(QColor(shot.pixel(x, y)).name())
+                                                                             .arg(x - area.left())
+                                                                             .arg(y - area.top())));
+        }
+    }
+};
+
+QTEST_MAIN(PreviewImagesTest)
+#include "PreviewImagesTest.moc"
