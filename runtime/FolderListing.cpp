@@ -24,15 +24,12 @@ namespace forms {
 // lists read the folder themselves.
 FolderListing FolderListing::read(const QString &folder)
 {
-    FolderListing listing;
-    listing.folder_ = folder;
-    listing.error_ = -1;
-    return listing;
+    return failed(folder);
 }
 
-bool FolderListing::stampOf(const QByteArray &, Stamp &)
+int FolderListing::stampOf(const QByteArray &, Stamp &)
 {
-    return false;
+    return -1;
 }
 
 #else
@@ -43,16 +40,18 @@ struct CloseDir {
 };
 } // namespace
 
-bool FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
+int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
 {
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
+    if (::stat(path.constData(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
     stamp.modified = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.changed = std::int64_t{info.st_ctim.tv_sec} * 1'000'000'000 + info.st_ctim.tv_nsec;
-    return true;
+    return 0;
 }
 
 // One pass of readdir, keeping folders and ordinary files; the type as FolderReader takes
@@ -64,10 +63,9 @@ FolderListing FolderListing::read(const QString &folder)
     FolderListing listing;
     listing.folder_ = folder;
     const QByteArray path = FileNameCodec::encode(folder);
-    if (!stampOf(path, listing.stamp_)) {
-        listing.error_ = errno != 0 ? errno : ENOTDIR;
+    listing.error_ = stampOf(path, listing.stamp_);
+    if (listing.error_ != 0)
         return listing;
-    }
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(path.constData()));
     if (!dir) {
         listing.error_ = errno;
@@ -105,10 +103,18 @@ FolderListing FolderListing::read(const QString &folder)
 
 #endif
 
+FolderListing FolderListing::failed(const QString &folder)
+{
+    FolderListing listing;
+    listing.folder_ = folder;
+    listing.error_ = -1;
+    return listing;
+}
+
 bool FolderListing::isCurrent() const
 {
     Stamp now;
-    return error_ == 0 && stampOf(FileNameCodec::encode(folder_), now) && now == stamp_;
+    return error_ == 0 && stampOf(FileNameCodec::encode(folder_), now) == 0 && now == stamp_;
 }
 
 std::vector<QString> FolderListing::subfolders() const

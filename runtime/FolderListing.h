@@ -19,9 +19,12 @@ class FolderListing {
 public:
     // Reads the folder; a failure is kept (see error()), never thrown.
     static FolderListing read(const QString &folder);
+    // A listing of the folder that could not be made.
+    static FolderListing failed(const QString &folder);
 
     const QString &folder() const noexcept { return folder_; }
-    // The system's error number when the folder could not be read, else 0.
+    // The system's error number when the folder could not be read (-1 when it was not
+    // read at all), else 0.
     int error() const noexcept { return error_; }
     // Whether the folder is still the one that was read, unchanged since: no entry added,
     // removed or renamed, no change of its permissions.
@@ -43,7 +46,8 @@ private:
         std::int64_t modified = 0, changed = 0; // nanoseconds
         bool operator==(const Stamp &) const = default;
     };
-    static bool stampOf(const QByteArray &path, Stamp &stamp);
+    // 0, or the system's error number.
+    static int stampOf(const QByteArray &path, Stamp &stamp);
 
     QString folder_;
     int error_ = 0;

@@ -12,7 +12,7 @@ namespace forms {
 
 class FolderReadAhead {
 public:
-    // Begins reading the folder.
+    // Begins reading the folder, when a thread can be had.
     explicit FolderReadAhead(QString folder);
     // Waits for a read still under way.
     ~FolderReadAhead() = default;
@@ -21,8 +21,9 @@ public:
 
     const QString &folder() const noexcept { return folder_; }
     // Waits for the read to end.
-    void wait() const { read_.wait(); }
-    // Waits for the read to end and hands over what it found; once only.
+    void wait() const;
+    // Waits for the read to end and hands over what it found; once only. A read that could
+    // not be made (no thread, no memory) comes back as a listing that failed.
     FolderListing take();
 
 private:

@@ -353,6 +353,7 @@ private slots:
         tree.file(QStringLiteral("new.ico"));
         QVERIFY(!listing.isCurrent());
         QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
+        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("a.ico"))).error(), ENOTDIR);
     }
 
     void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged_data()
