@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Orvanto's entry point.
 #include "Application.h"
+#include "FolderReadAhead.h"
+#include "FolderReader.h"
 #include "StartupEnvironment.h"
 
 #include <QApplication>
@@ -9,9 +11,12 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
+    // The lists show the folder the program starts in: read it while the toolkit sets itself up.
+    auto startFolder = std::make_unique<forms::FolderReadAhead>(forms::FolderReader::currentFolder());
     const StartupEnvironment environment(argc, argv);
     if (const QString problem = environment.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
@@ -25,6 +30,7 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
     Application app(forms::Services::standard());
+    app.runtime().listings().readAhead(std::move(startFolder));
     app.start();
     return QApplication::exec();
 }

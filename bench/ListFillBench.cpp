@@ -81,11 +81,22 @@ BENCHMARK(BM_Floor_BareDirectoryRead)->Unit(benchmark::kMillisecond)->MinTime(1.
 const forms::ControlDef kFileDef{.name = "File1", .kind = forms::ControlKind::FileListBox, .pattern = "*.ico ; *.ICO"};
 const forms::ControlDef kDirDef{.name = "Dir1", .kind = forms::ControlKind::DirListBox};
 
+// A runtime for the lists, with the drives of this machine.
+forms::Runtime &runtime()
+{
+    static forms::Runtime r = [] {
+        forms::Services services;
+        services.volumes = std::make_unique<forms::MountedVolumeSource>();
+        return forms::Runtime(forms::AppInfo{.Title = QStringLiteral("Orvanto")}, std::move(services));
+    }();
+    return r;
+}
+
 // Setting File1.Path: read, filter, sort and hand the names to the list.
 void BM_FileList_SetPath(benchmark::State &state)
 {
     QWidget window;
-    forms::FileListBox list(kFileDef, &window);
+    forms::FileListBox list(kFileDef, &window, runtime());
     for (auto _ : state) {
         list.setPath(bigFolder());
         if (list.ListCount() != kIcons)
@@ -98,7 +109,7 @@ BENCHMARK(BM_FileList_SetPath)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_FileList_SetPathAndDraw(benchmark::State &state)
 {
     QWidget window;
-    auto *list = new forms::FileListBox(kFileDef, &window);
+    auto *list = new forms::FileListBox(kFileDef, &window, runtime());
     list->setGeometry(0, 0, 129, 97);
     window.show();
     for (auto _ : state) {
@@ -112,7 +123,7 @@ BENCHMARK(BM_FileList_SetPathAndDraw)->Unit(benchmark::kMillisecond)->MinTime(1.
 void BM_FileList_KeyDown(benchmark::State &state)
 {
     QWidget window;
-    auto *list = new forms::FileListBox(kFileDef, &window);
+    auto *list = new forms::FileListBox(kFileDef, &window, runtime());
     list->setGeometry(0, 0, 129, 97);
     list->setPath(bigFolder());
     window.show();
@@ -132,11 +143,8 @@ BENCHMARK(BM_FileList_KeyDown)->Unit(benchmark::kMillisecond);
 // Opening the big folder in the folder list: every entry is read to find its subfolders.
 void BM_FolderList_Open(benchmark::State &state)
 {
-    forms::Services services;
-    services.volumes = std::make_unique<forms::MountedVolumeSource>();
-    forms::Runtime runtime(forms::AppInfo{.Title = QStringLiteral("Orvanto")}, std::move(services));
     QWidget window;
-    forms::DirListBox list(kDirDef, &window, runtime);
+    forms::DirListBox list(kDirDef, &window, runtime());
     for (auto _ : state) {
         list.setPath(bigFolder());
         list.setPath(QStringLiteral(".."));

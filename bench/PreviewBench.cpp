@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Choosing an icon, measured against its floor: one LoadPicture of the same file. The
-// handler reads it five times and the window draws three previews and takes a new
-// window icon, so the whole choice should stay within six reads. Then stepping with the
-// Down key through a folder of 1,000 icons, each step timed to the end of its drawing,
-// against one frame at 60 Hz.
+// Choosing an icon, measured against its floor: one LoadPicture of the same file, decoded.
+// The handler reads it five times, but bytes equal to the last ones are decoded once; the
+// window draws three previews and takes a new window icon. Then stepping with the Down key
+// through a folder of 1,000 icons, each step timed to the end of its drawing, against one
+// frame at 60 Hz. Every icon differs from the others in its colours, as in a real folder,
+// so that each choice decodes its file.
 // Run it under X (Xvfb and openbox will do) to include the window icon's trip to the
 // window system; without a display it runs on the offscreen platform.
 #include "Application.h"
@@ -34,19 +35,28 @@ namespace {
 constexpr int kSteppedIcons = 1000;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-// The six-image icon (16 to 64 px bitmaps and a 256 px PNG) in two folders: one with
-// two copies to switch between, one with a thousand to step through.
+// The six-image icon (16 to 64 px bitmaps and a 256 px PNG), its colours shifted a little
+// for each `variant`, so that no two variants have the same bytes.
+QByteArray sixImageIcon(int variant)
+{
+    std::vector<PreviewIcons::Entry> entries = PreviewIcons::sixImages();
+    for (PreviewIcons::Entry &entry : entries)
+        entry.color = QColor::fromRgb((entry.color.rgb() + quint32(variant) * 0x010305) | 0xFF000000);
+    return PreviewIcons::ico(entries);
+}
+
+// The icons in two folders: one with two to switch between, one with a thousand to step through.
 class Folders {
 public:
     Folders()
     {
-        const QByteArray icon = PreviewIcons::ico(PreviewIcons::sixImages());
         QDir(root.path()).mkpath(QStringLiteral("two"));
         QDir(root.path()).mkpath(QStringLiteral("many"));
-        ok = root.isValid() && PreviewIcons::write(two() + QStringLiteral("/a.ico"), icon) &&
-             PreviewIcons::write(two() + QStringLiteral("/b.ico"), icon);
+        ok = root.isValid() && PreviewIcons::write(two() + QStringLiteral("/a.ico"), sixImageIcon(0)) &&
+             PreviewIcons::write(two() + QStringLiteral("/b.ico"), sixImageIcon(1));
         for (int i = 0; ok && i < kSteppedIcons; ++i)
-            ok = PreviewIcons::write(many() + QStringLiteral("/icono%1.ico").arg(i, 4, 10, QLatin1Char('0')), icon);
+            ok = PreviewIcons::write(many() + QStringLiteral("/icono%1.ico").arg(i, 4, 10, QLatin1Char('0')),
+                                     sixImageIcon(i));
     }
     QString two() const { return root.filePath(QStringLiteral("two")); }
     QString many() const { return root.filePath(QStringLiteral("many")); }
@@ -130,11 +140,14 @@ void BM_LoadPictureFloor(benchmark::State &state)
     if (!folders().ok)
         return state.SkipWithError("test icons could not be written");
     Runtime runtime(Application::info(), Services::standard());
-    const QString path = folders().two() + QStringLiteral("/a.ico");
+    // Two icons in turn, so that every read is decoded.
+    const QString paths[] = {folders().two() + QStringLiteral("/a.ico"), folders().two() + QStringLiteral("/b.ico")};
     // Held until the next read replaces it, as a preview holds its picture.
     PicturePtr held;
+    int which = 0;
     for (auto _ : state) {
-        held = runtime.LoadPicture(path);
+        held = runtime.LoadPicture(paths[which]);
+        which = 1 - which;
         benchmark::DoNotOptimize(held.get());
     }
 }

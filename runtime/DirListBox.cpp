@@ -79,7 +79,7 @@ void DirListBox::setPath(const QString &path)
     const std::optional<Volume> volume = VolumeSource::holding(volumes, folder);
     if (volume && !volumes_.isReady(*volume))
         throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
-    std::vector<QString> names = FolderReader::subfolders(folder);
+    std::vector<QString> names = runtime_.listings().subfolders(folder);
 
     NameOrder::sort(names);
 

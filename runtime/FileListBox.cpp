@@ -6,6 +6,7 @@
 #include "FolderReader.h"
 #include "ListEntryModel.h"
 #include "NameOrder.h"
+#include "Runtime.h"
 #include "RuntimeError.h"
 
 #include <QDir>
@@ -13,8 +14,8 @@
 
 namespace forms {
 
-FileListBox::FileListBox(const ControlDef &definition, QWidget *parent)
-    : EntryListView(parent), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_)
+FileListBox::FileListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime)
+    : EntryListView(parent), runtime_(runtime), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_)
 {
     path_ = FolderReader::currentFolder();
     try {
@@ -42,7 +43,7 @@ void FileListBox::setPath(const QString &path)
         throw RuntimeError(ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
     const QString folder = FolderReader::resolve(path_, path);
-    std::vector<QString> names = FolderReader::files(folder, matcher_);
+    std::vector<QString> names = runtime_.listings().files(folder, matcher_);
     NameOrder::sort(names);
     std::vector<ListEntryModel::Entry> entries;
     entries.reserve(names.size());

@@ -9,11 +9,13 @@
 
 namespace forms {
 
+class Runtime;
+
 class FileListBox : public EntryListView {
     Q_OBJECT
 
 public:
-    FileListBox(const ControlDef &definition, QWidget *parent);
+    FileListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
 
     // The folder whose files the list shows.
     QString Path() const;
@@ -28,6 +30,7 @@ public:
     QString List(int index) const;
 
 private:
+    Runtime &runtime_;
     QString path_;
     QString pattern_;
     NamePattern matcher_;

@@ -155,23 +155,36 @@ PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *form
     return std::make_shared<const Picture>(Picture::Kind::Bitmap, std::move(images));
 }
 
-} // namespace
-
-PicturePtr FilePictureLoader::load(const QString &path)
-{
-    return read(path);
-}
-
-PicturePtr FilePictureLoader::read(const QString &path)
+// The file's bytes, read once; throws RuntimeError when it cannot be read.
+QByteArray readFile(const QString &path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
         throw RuntimeError(ErrorNumber::BadFileName, path);
 #if defined(Q_OS_WIN)
-    const QByteArray data = readWithQFile(path);
+    return readWithQFile(path);
 #else
-    const QByteArray data = path.startsWith(QLatin1String(":/")) ? readWithQFile(path) : readRegularFile(path);
+    return path.startsWith(QLatin1String(":/")) ? readWithQFile(path) : readRegularFile(path);
 #endif
-    return fromBytes(asBytes(data), path);
+}
+
+} // namespace
+
+PicturePtr FilePictureLoader::load(const QString &path)
+{
+    QByteArray bytes = readFile(path);
+    // Choosing a file reads it several times over, and stepping through a folder meets the
+    // same bytes again: decoding them once is the whole cost of a choice.
+    if (last_ && bytes == lastBytes_)
+        return last_;
+    PicturePtr picture = fromBytes(asBytes(bytes), path);
+    lastBytes_ = std::move(bytes);
+    last_ = picture;
+    return picture;
+}
+
+PicturePtr FilePictureLoader::read(const QString &path)
+{
+    return fromBytes(asBytes(readFile(path)), path);
 }
 
 PicturePtr FilePictureLoader::fromBytes(std::span<const std::uint8_t> bytes, const QString &path)

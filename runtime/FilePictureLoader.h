@@ -5,6 +5,8 @@
 
 #include "PictureLoader.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <span>
 
@@ -12,6 +14,9 @@ namespace forms {
 
 class FilePictureLoader final : public PictureLoader {
 public:
+    // Reads the file every time; bytes equal to those of the picture it decoded last (the
+    // same length and the same bytes, all compared) give that same picture again, which
+    // nobody can change. A read that fails throws, and never gives an older picture.
     PicturePtr load(const QString &path) override;
 
     // The same read, for callers that are not LoadPicture (a window's own pictures, which
@@ -24,6 +29,10 @@ public:
     // No picture file is this large: the largest icon the decoder would read whole is well
     // under it, so a larger (or sparse, multi-GiB) file is refused without reading it.
     static constexpr std::int64_t kMaxFileBytes = std::int64_t{64} * 1024 * 1024;
+
+private:
+    QByteArray lastBytes_; // what `last_` was decoded from
+    PicturePtr last_;
 };
 
 } // namespace forms

@@ -6,11 +6,14 @@
 #include <QStringList>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace forms {
 
 namespace {
-QString availableFamily(const char *wanted)
+QString lookUpFamily(const char *wanted)
 {
     const QStringList candidates = {QString::fromLatin1(wanted), QStringLiteral("Liberation Sans"),
                                     QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
@@ -19,6 +22,18 @@ QString availableFamily(const char *wanted)
             return family;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+// Each look-up asks fontconfig to run its substitution rules over every candidate, which
+// costs more than building the rest of a window; the answer for a family does not change
+// while the program runs, so it is asked once a family.
+QString availableFamily(const char *wanted)
+{
+    static std::map<std::string, QString, std::less<>> found;
+    const auto at = found.find(std::string_view(wanted));
+    if (at != found.end())
+        return at->second;
+    return found.emplace(wanted, lookUpFamily(wanted)).first->second;
 }
 } // namespace
 

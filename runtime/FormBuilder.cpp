@@ -65,7 +65,7 @@ QWidget *create(const ControlDef &def, QWidget &container, QWidget &form, Runtim
     case ControlKind::DirListBox:
         return new DirListBox(def, &container, runtime);
     case ControlKind::FileListBox:
-        return new FileListBox(def, &container);
+        return new FileListBox(def, &container, runtime);
     case ControlKind::CommonDialog:
         break;
     }

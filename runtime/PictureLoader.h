@@ -11,8 +11,9 @@ namespace forms {
 class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
-    // Reads the file once and returns a new picture; throws RuntimeError (53 missing,
-    // 481 no picture, ...) when it cannot.
+    // Reads the file once and returns its picture, which is never changed afterwards (so
+    // bytes read before may give back a picture handed out before); throws RuntimeError
+    // (53 missing, 481 no picture, ...) when it cannot.
     virtual PicturePtr load(const QString &path) = 0;
 };
 

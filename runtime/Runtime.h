@@ -4,6 +4,7 @@
 
 #include "AppInfo.h"
 #include "EndRequest.h"
+#include "FolderListings.h"
 #include "FormRegistry.h"
 #include "RuntimeError.h"
 #include "Services.h"
@@ -28,6 +29,8 @@ public:
     const AppInfo &App() const noexcept { return app_; }
     Services &services() noexcept { return services_; }
     FormRegistry &forms() noexcept { return forms_; }
+    // What the folder and file lists read folders through.
+    FolderListings &listings() noexcept { return listings_; }
 
     // Statements a handler can use.
     void MsgBox(const QString &prompt);
@@ -65,6 +68,7 @@ private:
 
     AppInfo app_;
     Services services_;
+    FolderListings listings_;
     FormRegistry forms_;
     std::unique_ptr<DoubleClickGuard> doubleClicks_;
     bool ending_ = false;

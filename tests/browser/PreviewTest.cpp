@@ -59,6 +59,20 @@ public:
     std::vector<PicturePtr> returned;
 };
 
+// The program's own loader, with a hook that runs before each read (to change the file).
+class ChangingFileLoader final : public PictureLoader {
+public:
+    PicturePtr load(const QString &path) override
+    {
+        if (beforeRead)
+            beforeRead(++reads);
+        return real.load(path);
+    }
+    FilePictureLoader real;
+    std::function<void(int)> beforeRead;
+    int reads = 0;
+};
+
 // The program started with fakes, its file list pointed at a folder of test icons.
 class Session {
 public:
@@ -284,6 +298,43 @@ private slots:
         }
         QCOMPARE(main.Caption(), titleFor("logo.ico"));
         QCOMPARE(main.Label2->Caption(), QStringLiteral("1 \u00ecconos."));
+    }
+
+    void eachTargetGetsThePictureOfTheBytesItRead()
+    {
+        IconFolder folder;
+        folder.icon("logo.ico", {{32, Qt::red}});
+        auto owned = std::make_unique<ChangingFileLoader>();
+        ChangingFileLoader &loader = *owned;
+        Session s(std::move(owned));
+        Form1 &main = *s.main;
+        main.File1->setPath(folder.dir.path());
+        // The file is rewritten before the third read, and removed before the fifth.
+        loader.beforeRead = [&](int read) {
+            if (read == 3)
+                folder.icon("logo.ico", {{32, Qt::green}});
+            if (read == 5)
+                QFile::remove(folder.path("logo.ico"));
+        };
+        const PicturePtr programIcon = main.Icon();
+        choose(*main.File1, "logo.ico");
+        const auto colour = [](const PicturePtr &p) { return QColor(p->images().front().image.pixel(16, 16)); };
+        QCOMPARE(main.Image1->Picture(), main.Image2->Picture()); // the same bytes: decoded once
+        QCOMPARE(colour(main.Image1->Picture()), QColor(Qt::red));
+        QCOMPARE(main.Image3->Picture(), s.testWindow()->Picture1->Picture());
+        QCOMPARE(colour(main.Image3->Picture()), QColor(Qt::green));
+        QCOMPARE(main.Icon(), programIcon); // the failed fifth read gave nothing
+        QCOMPARE(main.Caption(), titleFor("logo.ico"));
+
+        // Chosen again while the file is back as it was first: the five targets share one picture.
+        loader.beforeRead = nullptr;
+        folder.icon("logo.ico", {{32, Qt::red}});
+        main.File1->setListIndex(-1);
+        choose(*main.File1, "logo.ico");
+        QCOMPARE(colour(main.Image1->Picture()), QColor(Qt::red));
+        for (const PicturePtr &p :
+             {main.Image2->Picture(), main.Image3->Picture(), s.testWindow()->Picture1->Picture(), main.Icon()})
+            QCOMPARE(p, main.Image1->Picture());
     }
 
     void everySelectionReadsTheFileFiveTimes()

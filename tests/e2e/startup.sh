@@ -35,4 +35,26 @@ kill -0 "$second" 2>/dev/null || fail "second copy ended with the first"
 wmctrl -i -c "$win2"
 wait_exit "$second" 2
 [[ "$EXIT_STATUS" == "0" ]] || fail "second copy after close: $EXIT_STATUS"
+
+# The folder it starts in is listed once for both lists, on a thread of its own so that the
+# listing overlaps the toolkit's set-up. Where tracing is not allowed, this part is skipped.
+start="$E2E_TMP/inicio"
+mkdir -p "$start/carpeta"
+touch "$start/a.ico" "$start/b.txt"
+if strace -o /dev/null true 2>/dev/null; then
+    (cd "$start" && exec strace -f -qq -y -e trace=execve,getdents64 -o "$E2E_TMP/trace" "$ORVANTO_BIN") \
+        >"$E2E_TMP/app.log" 2>&1 &
+    traced=$!
+    E2E_PIDS+=("$traced")
+    win3=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvanto   Versión' 2>/dev/null | head -n1) || true
+    [[ -n "$win3" ]] || fail "traced copy has no window"
+    wmctrl -i -c "$win3"
+    wait "$traced" || true
+    # A listing ends with the call that finds no more entries.
+    listings=$(grep -F "<$start>" "$E2E_TMP/trace" | grep -c ') = 0$') || true
+    [[ "$listings" == "1" ]] || fail "start folder listed $listings times: $(grep -F "<$start>" "$E2E_TMP/trace")"
+    main_thread=$(grep -m1 execve "$E2E_TMP/trace" | awk '{ print $1 }')
+    reader=$(grep -F "<$start>" "$E2E_TMP/trace" | head -n1 | awk '{ print $1 }')
+    [[ "$reader" != "$main_thread" ]] || fail "start folder listed on the main thread"
+fi
 echo "PASS"

@@ -117,12 +117,78 @@ private slots:
         QCOMPARE(cursor->images().front().hotSpot, QPoint(1, 1));
     }
 
-    void eachReadIsANewPicture()
+    void theSameBytesAsLastTimeGiveTheSamePicture()
     {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.ico")));
+        const QByteArray original = IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())});
+        IconFileWriter::Bitmap recoloured = smallBitmap();
+        recoloured.pixels.back() = 0x123456; // the last pixel: same length, bytes differ near the end
+        const QByteArray changed = IconFileWriter::icon({IconFileWriter::entryFor(recoloured)});
+        QCOMPARE(changed.size(), original.size());
+        QVERIFY(changed != original);
+        const auto lastPixel = [](const forms::PicturePtr &p) { return p->images().front().image.pixel(1, 1); };
+
         FilePictureLoader loader;
-        const forms::PicturePtr first = loader.load(at("icon.ico"));
-        const forms::PicturePtr second = loader.load(at("icon.ico"));
-        QVERIFY(first != second);
+        write(path, original);
+        const forms::PicturePtr first = loader.load(QFile::decodeName(path));
+        QCOMPARE(loader.load(QFile::decodeName(path)), first);
+        write(path + ".copy", original); // another file, the same bytes
+        QCOMPARE(loader.load(QFile::decodeName(path + ".copy")), first);
+
+        write(path, changed);
+        const forms::PicturePtr second = loader.load(QFile::decodeName(path));
+        QVERIFY(second != first);
+        QCOMPARE(lastPixel(second), qRgb(0x12, 0x34, 0x56));
+        QCOMPARE(lastPixel(first), qRgb(255, 255, 255)); // the first picture stays as it was
+        QCOMPARE(loader.load(QFile::decodeName(path)), second);
+
+        write(path, original); // back again: decoded again, with the first one's pixels
+        const forms::PicturePtr third = loader.load(QFile::decodeName(path));
+        QVERIFY(third != second);
+        QCOMPARE(lastPixel(third), lastPixel(first));
+    }
+
+    void aReadThatFailsNeverGivesAnOlderPicture_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("error");
+        QTest::newRow("removed") << "remove" << int(ErrorNumber::FileNotFound);
+        QTest::newRow("no picture any more") << "text" << int(ErrorNumber::InvalidPicture);
+        QTest::newRow("emptied") << "empty" << int(ErrorNumber::InvalidPicture);
+        QTest::newRow("a folder in its place") << "folder" << int(ErrorNumber::PathFileAccess);
+    }
+
+    void aReadThatFailsNeverGivesAnOlderPicture()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ico"));
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray good = IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())});
+        write(name, good);
+        FilePictureLoader loader;
+        const forms::PicturePtr before = loader.load(path);
+        if (failure == QLatin1String("remove") || failure == QLatin1String("folder"))
+            QVERIFY(::unlink(name.constData()) == 0);
+        if (failure == QLatin1String("folder"))
+            QVERIFY(::mkdir(name.constData(), 0755) == 0);
+        if (failure == QLatin1String("text"))
+            write(name, "not a picture at all");
+        if (failure == QLatin1String("empty"))
+            write(name, {});
+        int thrown = 0;
+        try {
+            loader.load(path);
+        } catch (const RuntimeError &e) {
+            thrown = e.number();
+        }
+        QCOMPARE(thrown, error);
+        // Once the good bytes are back, they give the picture they gave before.
+        ::rmdir(name.constData());
+        write(name, good);
+        QCOMPARE(loader.load(path), before);
     }
 
     void otherFormatsUnderAnIconName_data()

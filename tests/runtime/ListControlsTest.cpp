@@ -7,6 +7,9 @@
 #include "FakeServices.h"
 #include "FileListBox.h"
 #include "FileNameCodec.h"
+#include "FolderListing.h"
+#include "FolderListings.h"
+#include "FolderReader.h"
 #include "ListEntries.h"
 #include "NamePattern.h"
 #include "Runtime.h"
@@ -136,7 +139,7 @@ struct Fixture {
 struct FilledFileList {
     Tree tree;
     Fixture f;
-    forms::FileListBox list{kFileDef, &f.window};
+    forms::FileListBox list{kFileDef, &f.window, f.runtime};
     FilledFileList()
     {
         populate(tree);
@@ -157,6 +160,41 @@ struct ShownFolderList {
         f.show();
     }
 };
+
+QStringList sorted(const std::vector<QString> &names)
+{
+    QStringList list(names.begin(), names.end());
+    list.sort();
+    return list;
+}
+
+// A link in "start" to a file outside it. Turning that file into a folder changes what a
+// fresh read of "start" lists (the link then counts as a subfolder) but not "start" itself,
+// so it tells what a read made before the turn found from what a read after it finds.
+struct LinkedOutside {
+    Tree tree;
+    LinkedOutside()
+    {
+        tree.folder(QStringLiteral("start"));
+        tree.folder(QStringLiteral("start/sub"));
+        tree.file(QStringLiteral("start/here.ico"));
+        tree.file(QStringLiteral("outside"));
+        tree.link(QStringLiteral("../outside"), QStringLiteral("start/link.ico"));
+    }
+    QString start() const { return tree.path(QStringLiteral("start")); }
+    // The start folder read ahead, the read ended, and the link's target turned afterwards.
+    std::unique_ptr<forms::FolderReadAhead> readAheadThenTurn() const
+    {
+        auto read = std::make_unique<forms::FolderReadAhead>(start());
+        read->wait();
+        const QByteArray outside = FileNameCodec::encode(tree.path(QStringLiteral("outside")));
+        if (::unlink(outside.constData()) != 0 || ::mkdir(outside.constData(), 0755) != 0)
+            qFatal("the link's target could not be turned into a folder");
+        return read;
+    }
+};
+
+const forms::NamePattern kIcons{QString::fromUtf8(kFileDef.pattern)};
 
 } // namespace
 
@@ -246,7 +284,7 @@ private slots:
         Tree tree;
         populate(tree);
         Fixture f;
-        auto *list = new forms::FileListBox(kFileDef, &f.window);
+        auto *list = new forms::FileListBox(kFileDef, &f.window, f.runtime);
         list->setGeometry(0, 0, 200, 200);
         list->setPath(tree.path());
         f.show();
@@ -276,7 +314,7 @@ private slots:
         populate(tree);
         tree.folder(QStringLiteral("locked"));
         Fixture f;
-        forms::FileListBox files(kFileDef, &f.window);
+        forms::FileListBox files(kFileDef, &f.window, f.runtime);
         forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
         files.setPath(tree.path());
         dirs.setPath(tree.path());
@@ -306,6 +344,123 @@ private slots:
         QCOMPARE(dirs.Path(), tree.path());
         QCOMPARE(changes.count(), 0);
         ::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0755);
+    }
+
+    void aFolderReadInOnePassListsWhatTheListsReadThemselves()
+    {
+        Tree tree;
+        populate(tree);
+        const forms::FolderListing listing = forms::FolderListing::read(tree.path());
+        QCOMPARE(listing.error(), 0);
+        QVERIFY(listing.isCurrent());
+        QCOMPARE(sorted(listing.subfolders()), sorted(forms::FolderReader::subfolders(tree.path())));
+        QCOMPARE(sorted(listing.files(kIcons)), sorted(forms::FolderReader::files(tree.path(), kIcons)));
+        QVERIFY(listing.subfolders().size() >= 6 && listing.files(kIcons).size() >= 8);
+        tree.file(QStringLiteral("new.ico"));
+        QVERIFY(!listing.isCurrent());
+        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
+        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("a.ico"))).error(), ENOTDIR);
+    }
+
+    void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("files");      // empty with an error
+        QTest::addColumn<QStringList>("subfolders"); // the same
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("filesNow"); // at the next fill
+        const QStringList freshFolders = {"link.ico", "sub"};
+        QTest::newRow("unchanged: what the read found")
+            << "" << QStringList{"here.ico", "link.ico"} << QStringList{"sub"} << 0 << QStringList{"here.ico"};
+        QTest::newRow("an entry added since: read again") << "add" << QStringList{"added.ico", "here.ico"}
+                                                          << freshFolders << 0 << QStringList{"added.ico", "here.ico"};
+        QTest::newRow("an entry removed since: read again")
+            << "remove" << QStringList{} << freshFolders << 0 << QStringList{};
+        QTest::newRow("the folder removed since: its error") << "remove folder" << QStringList{} << QStringList{}
+                                                             << int(forms::ErrorNumber::PathNotFound) << QStringList{};
+        QTest::newRow("made unreadable since: its error")
+            << "lock" << QStringList{} << QStringList{} << int(forms::ErrorNumber::PathNotFound) << QStringList{};
+    }
+
+    void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, subfolders);
+        QFETCH(int, error);
+        QFETCH(QStringList, filesNow);
+        if (change == QLatin1String("lock") && ::geteuid() == 0)
+            QSKIP("root reads every folder whatever its permissions");
+        const LinkedOutside linked;
+        const QByteArray start = FileNameCodec::encode(linked.start());
+        forms::FolderListings listings;
+        listings.readAhead(linked.readAheadThenTurn());
+        if (change == QLatin1String("add"))
+            linked.tree.file(QStringLiteral("start/added.ico"));
+        if (change == QLatin1String("remove"))
+            QVERIFY(::unlink((start + "/here.ico").constData()) == 0);
+        if (change == QLatin1String("remove folder"))
+            QVERIFY(QDir(linked.start()).removeRecursively());
+        if (change == QLatin1String("lock"))
+            QVERIFY(::chmod(start.constData(), 0) == 0);
+        const auto unlock = qScopeGuard([&] { ::chmod(start.constData(), 0755); });
+
+        const auto both = [&] {
+            QCOMPARE(sorted(listings.files(linked.start(), kIcons)), files);
+            QCOMPARE(sorted(listings.subfolders(linked.start())), subfolders);
+        };
+        QCOMPARE(thrown(both), error);
+        // Each list takes the read once; the next fill reads the folder as it is now.
+        if (error == 0) {
+            QCOMPARE(sorted(listings.files(linked.start(), kIcons)), filesNow);
+            QCOMPARE(sorted(listings.subfolders(linked.start())), (QStringList{"link.ico", "sub"}));
+        }
+    }
+
+    void aReadAheadOfAnotherFolderIsGivenUp()
+    {
+        const LinkedOutside linked;
+        forms::FolderListings listings;
+        listings.readAhead(linked.readAheadThenTurn());
+        QCOMPARE(sorted(listings.files(linked.tree.path(), kIcons)), QStringList{});
+        QCOMPARE(sorted(listings.files(linked.start(), kIcons)), QStringList{"here.ico"});
+        QCOMPARE(sorted(listings.subfolders(linked.start())), (QStringList{"link.ico", "sub"}));
+    }
+
+    void aFolderThatCouldNotBeReadAheadIsReadWhenTheListsAsk()
+    {
+        Tree tree;
+        const QString later = tree.path(QStringLiteral("later"));
+        forms::FolderListings listings;
+        auto read = std::make_unique<forms::FolderReadAhead>(later);
+        read->wait();
+        listings.readAhead(std::move(read));
+        tree.folder(QStringLiteral("later"));
+        tree.file(QStringLiteral("later/a.ico"));
+        QCOMPARE(sorted(listings.files(later, kIcons)), QStringList{"a.ico"});
+        QCOMPARE(thrown([&] { listings.subfolders(tree.path(QStringLiteral("gone"))); }),
+                 int(forms::ErrorNumber::PathNotFound));
+    }
+
+    void listsBuiltInTheFolderReadAheadShowWhatTheReadFound()
+    {
+        const LinkedOutside linked;
+        Fixture f;
+        f.runtime.listings().readAhead(linked.readAheadThenTurn());
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(linked.start()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QCOMPARE(forms::FolderReader::currentFolder(), linked.start());
+        forms::FileListBox files(kFileDef, &f.window, f.runtime);
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        QCOMPARE(entries(files), (QStringList{"here.ico", "link.ico"}));
+        QVERIFY(entries(dirs).contains(linked.start() + QStringLiteral("/sub")));
+        QVERIFY(!entries(dirs).contains(linked.start() + QStringLiteral("/link.ico")));
+        // Filled again, they show the folder as it is now.
+        files.setPath(linked.start());
+        dirs.setPath(linked.start());
+        QCOMPARE(entries(files), QStringList{"here.ico"});
+        QVERIFY(entries(dirs).contains(linked.start() + QStringLiteral("/link.ico")));
     }
 
     void folderListShowsTheChainThenTheSubfolders()
@@ -464,7 +619,7 @@ private slots:
         tree.file(folder + QStringLiteral("/dentro.ico"));
         Fixture f;
         forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
-        forms::FileListBox files(kFileDef, &f.window);
+        forms::FileListBox files(kFileDef, &f.window, f.runtime);
         dirs.setPath(tree.path());
         const int row = int(entries(dirs).indexOf(tree.path(folder)));
         QVERIFY(row > 0);

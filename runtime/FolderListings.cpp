@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Where the folder and file lists get what a folder holds.
+#include "FolderListings.h"
+
+#include "FolderReader.h"
+
+namespace forms {
+
+void FolderListings::readAhead(std::unique_ptr<FolderReadAhead> read)
+{
+    listing_.reset();
+    pending_ = std::move(read);
+    subfoldersUsed_ = filesUsed_ = !pending_;
+}
+
+const FolderListing *FolderListings::ahead(const QString &folder, bool &used)
+{
+    if (used)
+        return nullptr;
+    const QString &aheadOf = pending_ ? pending_->folder() : listing_ ? listing_->folder() : folder;
+    if (aheadOf != folder) {
+        // The lists went elsewhere (the program did not start where the read began).
+        readAhead(nullptr);
+        return nullptr;
+    }
+    if (pending_) {
+        listing_ = pending_->take();
+        pending_.reset();
+    }
+    used = true;
+    // A read that failed, or a folder changed since, is read again: the error or the
+    // change is then the list's own to see.
+    return listing_->error() == 0 && listing_->isCurrent() ? &*listing_ : nullptr;
+}
+
+void FolderListings::dropIfUsedUp()
+{
+    if (subfoldersUsed_ && filesUsed_)
+        listing_.reset();
+}
+
+std::vector<QString> FolderListings::subfolders(const QString &folder)
+{
+    const FolderListing *listing = ahead(folder, subfoldersUsed_);
+    std::vector<QString> names = listing ? listing->subfolders() : FolderReader::subfolders(folder);
+    dropIfUsedUp();
+    return names;
+}
+
+std::vector<QString> FolderListings::files(const QString &folder, const NamePattern &pattern)
+{
+    const FolderListing *listing = ahead(folder, filesUsed_);
+    std::vector<QString> names = listing ? listing->files(pattern) : FolderReader::files(folder, pattern);
+    dropIfUsedUp();
+    return names;
+}
+
+} // namespace forms
