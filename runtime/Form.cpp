@@ -39,7 +39,7 @@ Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
     const FormSettings &s = definition.settings;
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End
+    setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End (see Runtime)
     setMouseTracking(true);
     setWindowTitle(QString::fromUtf8(s.caption));
     const QSize client = twipsToPixels(QSize(s.clientWidth, s.clientHeight));

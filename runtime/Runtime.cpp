@@ -2,10 +2,17 @@
 // The forms runtime: application information, services, window instances, event dispatch.
 #include "Runtime.h"
 
+#include <QGuiApplication>
+
 namespace forms {
 
 Runtime::Runtime(AppInfo app, Services services) : app_(std::move(app)), services_(std::move(services)), forms_(*this)
-{}
+{
+    // The program ends through End and the start-up window's close, never because some
+    // other window closed: the toolkit would otherwise quit when its last visible window
+    // that counts goes, and a message box without a parent counts.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
 
 Runtime::~Runtime() = default;
 

@@ -8,7 +8,10 @@
 #include "Form2.h"
 #include "Image.h"
 #include "PictureBox.h"
+#include "QtMessageBoxService.h"
 #include "frmAbout.h"
+
+#include <QMessageBox>
 
 #include <QtTest>
 
@@ -126,6 +129,43 @@ private slots:
         QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
         QVERIFY(!test->isVisible());
         QCOMPARE(forms.find<Form2>(), test); // nothing was unloaded by a close handler
+    }
+
+    // The real message box in the real event loop: closing it, the last window the toolkit
+    // counts, leaves the program running; only End and the main window's close end it.
+    // The system information's failure is the one message no user can reach.
+    void closingARealMessageBoxLeavesTheProgramRunning()
+    {
+        FakeServices fakes;
+        forms::Services services = fakes.take();
+        services.messageBox = std::make_unique<forms::QtMessageBoxService>();
+        Application app(std::move(services));
+        app.start();
+        frmAbout &about = app.runtime().forms().get<frmAbout>();
+        about.Show();
+
+        constexpr int kStillRunning = 42;
+        QString seen;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            closer.stop();
+            seen = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+            // Ends the loop itself, unless the toolkit ended it when the box closed.
+            QTimer::singleShot(300, this, [] { QCoreApplication::exit(kStillRunning); });
+        });
+        closer.start();
+        QTimer::singleShot(0, &about, [&] { about.StartSysInfo(); });
+        QTimer::singleShot(20000, this, [] { QCoreApplication::exit(-1); });
+        const int status = QApplication::exec();
+        QCOMPARE(seen, QStringLiteral("La informaci\u00f3n del sistema no est\u00e1 disponible en este momento"));
+        QCOMPARE(status, kStillRunning);
+        QVERIFY(about.isVisible());
+        QVERIFY(fakes.programExit->statuses.empty());
     }
 
     void thePanelHidesTheNormalPreviewUntilItIsGone()

@@ -118,3 +118,32 @@ wait_exit() {
         sleep 0.05
     done
 }
+
+# Waits up to 20 s for a window's title to read exactly $2.
+wait_title() {
+    local win=$1 text=$2 i
+    for i in $(seq 400); do
+        [[ "$(window_title "$win")" == "$text" ]] && return 0
+        sleep 0.05
+    done
+    fail "title is '$(window_title "$win")', not '$text'"
+}
+
+# Screenshot of a window into the test's folder, and into E2E_SHOT_DIR when that is set.
+shot() {
+    import -window "$1" "$E2E_TMP/$2.png"
+    [[ -z "${E2E_SHOT_DIR:-}" ]] || cp "$E2E_TMP/$2.png" "$E2E_SHOT_DIR/"
+}
+
+# The selected entry of a list, found by the selection's colour (blue) in a column near
+# the list's right edge, left of its scroll bar: prints "TOP HEIGHT" in pixels of the
+# window's client area. The list is given in the window's pixels: X Y WIDTH HEIGHT.
+selected_band() {
+    local win=$1 x=$2 y=$3 w=$4 h=$5 ox oy
+    read -r ox oy <<<"$(client_origin "$win")"
+    import -window root "$E2E_TMP/band.png"
+    convert "$E2E_TMP/band.png" -crop "1x$((h - 4))+$((ox + x + w - 24))+$((oy + y + 2))" +repage txt:- |
+        awk -v top0=$((y + 2)) -F'[ ,:()]+' \
+            'NR > 1 && $5 > 150 && $3 < 100 && $5 - $3 > 80 { if (first == "") first = $2; last = $2 }
+             END { if (first != "") print first + top0, last - first + 1 }'
+}
