@@ -131,6 +131,46 @@ private slots:
         QCOMPARE(forms.find<Form2>(), test); // nothing was unloaded by a close handler
     }
 
+    // A user tabs to a button and presses Enter, keypad Enter or Space: each presses it once.
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("tabs");
+        for (const auto &[key, name] : {std::pair{Qt::Key_Return, "Enter"}, std::pair{Qt::Key_Enter, "keypad Enter"},
+                                        std::pair{Qt::Key_Space, "Space"}}) {
+            QTest::addRow("%s on Acerca de..", name) << int(key) << 3;
+            QTest::addRow("%s on Cerrar", name) << int(key) << 4;
+        }
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, tabs);
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        app.start();
+        Form1 &main = *forms.find<Form1>();
+        QTRY_VERIFY(main.isActiveWindow());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const bool onAbout = tabs == 3;
+        QCOMPARE(QApplication::focusWidget(), onAbout ? main.Command1 : main.Command2);
+        QSignalSpy pressed(qobject_cast<forms::CommandButton *>(QApplication::focusWidget()),
+                           &forms::CommandButton::Click);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(pressed.count(), 1);
+        if (onAbout) {
+            QCOMPARE(stateOf<frmAbout>(forms), State::Visible);
+            QVERIFY(fakes.programExit->statuses.empty());
+        } else {
+            QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
+            QVERIFY(!main.isVisible());
+        }
+    }
+
     // The real message box in the real event loop: closing it, the last window the toolkit
     // counts, leaves the program running; only End and the main window's close end it.
     // The system information's failure is the one message no user can reach.
