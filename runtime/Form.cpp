@@ -69,7 +69,14 @@ void Form::Show()
 {
     if (!shownOnce_)
         placeOnFirstShow();
+    // The window manager drops the window's states when it is hidden: they go with it
+    // again each time it is shown, and are asked for once it is.
+    const bool skipTaskbar = !isVisible() && !definition_.settings.showInTaskbar;
+    if (skipTaskbar)
+        NativeWindow::skipTaskbar(*this);
     show();
+    if (skipTaskbar)
+        NativeWindow::skipTaskbar(*this);
     raise();
     activateWindow();
     if (!shownOnce_) {
