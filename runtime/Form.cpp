@@ -77,6 +77,9 @@ void Form::Show()
     show();
     if (skipTaskbar)
         NativeWindow::skipTaskbar(*this);
+    // A window the user minimised (window managers may allow it despite the hints) comes back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
     if (!shownOnce_) {

@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(forms.find<Form2>(), test); // nothing was unloaded by a close handler
     }
 
+    // Show brings back a window the user minimised: the About dialog, which has no
+    // task-bar entry, and the test window.
+    void showRestoresAMinimisedWindow()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        app.start();
+        Form1 &main = *forms.find<Form1>();
+        click(main.Command1);
+        main.Picture1->hide();
+        click(main.Image1);
+        for (forms::Form *form : std::initializer_list<forms::Form *>{forms.find<frmAbout>(), forms.find<Form2>()}) {
+            form->showMinimized();
+            QTRY_VERIFY(form->isMinimized());
+            form->Show();
+            QTRY_VERIFY2(!form->isMinimized(), qPrintable(form->objectName()));
+            QVERIFY(form->isVisible());
+            QTRY_VERIFY2(form->isActiveWindow(), qPrintable(form->objectName()));
+        }
+    }
+
     // A user tabs to a button and presses Enter, keypad Enter or Space: each presses it once.
     void keysPressTheFocusedButton_data()
     {
