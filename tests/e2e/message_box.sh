@@ -29,6 +29,7 @@ close_box_with_enter() {
         xwininfo -id "$box" 2>/dev/null | grep -q 'Map State: IsViewable' || break
         sleep 0.05
     done
+    ! xwininfo -id "$box" 2>/dev/null | grep -q 'Map State: IsViewable' || fail "Enter did not close the box for $what"
     sleep 0.5
     kill -0 "$APP_PID" 2>/dev/null || { wait_exit "$APP_PID" 1; fail "closing the box for $what ended the program (status $EXIT_STATUS)"; }
     [[ -n "$(timeout 5 xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Orvanto - Versión|^Orvanto   Versión' 2>/dev/null)" ]] ||
@@ -36,7 +37,7 @@ close_box_with_enter() {
 }
 
 # 1. The folder the lists show is removed; a click in the folder list reports it, and so
-# does the next entry chosen from the keyboard.
+# does an entry chosen from the keyboard.
 start_app "$tree/quitada"
 main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
 [[ -n "$main" ]] || fail "main window not found"
