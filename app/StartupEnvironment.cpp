@@ -3,7 +3,6 @@
 #include "StartupEnvironment.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
@@ -16,19 +15,6 @@
 #endif
 
 namespace {
-#if ORVANTO_HAVE_XCB
-bool platformNamed(int argc, char **argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    return false;
-}
-#endif
-
 #if defined(Q_OS_UNIX)
 bool listable(const char *folder)
 {
@@ -41,11 +27,11 @@ bool listable(const char *folder)
 #endif
 } // namespace
 
-StartupEnvironment::StartupEnvironment(int argc, char **argv)
+StartupEnvironment::StartupEnvironment()
 {
     ensureListableWorkingFolder();
     keepToolkitFromWriting();
-    checkDisplay(argc, argv);
+    checkDisplay();
 }
 
 void StartupEnvironment::ensureListableWorkingFolder()
@@ -93,10 +79,10 @@ void StartupEnvironment::keepToolkitFromWriting()
 #endif
 }
 
-void StartupEnvironment::checkDisplay(int argc, char **argv)
+void StartupEnvironment::checkDisplay()
 {
 #if ORVANTO_HAVE_XCB
-    if (platformNamed(argc, argv))
+    if (std::getenv("QT_QPA_PLATFORM"))
         return; // the user chose; Qt reports its own problems
     // X11 (or XWayland) lets the program centre its windows and show its icon in the
     // title bar, which Wayland does not.
@@ -111,8 +97,5 @@ void StartupEnvironment::checkDisplay(int argc, char **argv)
     xcb_disconnect(connection);
     if (!reachable)
         problem_ = QStringLiteral("no se puede abrir la pantalla %1").arg(QString::fromLocal8Bit(display));
-#else
-    (void)argc;
-    (void)argv;
 #endif
 }

@@ -9,7 +9,7 @@
 // cannot start.
 class StartupEnvironment {
 public:
-    StartupEnvironment(int argc, char **argv);
+    StartupEnvironment();
 
     // Empty when the program can start; else the reason, in one line.
     QString problem() const { return problem_; }
@@ -17,7 +17,7 @@ public:
 private:
     static void ensureListableWorkingFolder();
     static void keepToolkitFromWriting();
-    void checkDisplay(int argc, char **argv);
+    void checkDisplay();
 
     QString problem_;
 };

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -17,12 +18,18 @@ int main(int argc, char *argv[])
 {
     // The lists show the folder the program starts in: read it while the toolkit sets itself up.
     auto startFolder = std::make_unique<forms::FolderReadAhead>(forms::FolderReader::currentFolder());
-    const StartupEnvironment environment(argc, argv);
+    const StartupEnvironment environment;
     if (const QString problem = environment.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
         return 1;
     }
-    QApplication qtApp(argc, argv);
+    // The program reads no command line, and neither does the toolkit: it gets the
+    // program's name alone, so its own options (-reverse, -style, -geometry, -platform...)
+    // change nothing. QT_QPA_PLATFORM still chooses the platform.
+    static char fallbackName[] = "orvanto";
+    int toolkitArgc = 1;
+    std::array<char *, 2> toolkitArgv = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    QApplication qtApp(toolkitArgc, toolkitArgv.data());
     // The program speaks Spanish whatever the user's locale, and so do the toolkit's own
     // texts (the colour dialog's buttons and labels).
     QTranslator toolkitTexts;

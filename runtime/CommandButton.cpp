@@ -2,6 +2,7 @@
 // A command button.
 #include "CommandButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace forms {
@@ -13,6 +14,19 @@ CommandButton::CommandButton(const ControlDef &definition, QWidget *parent)
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, &CommandButton::Click);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused button, as Space does; the toolkit leaves that to dialogs.
+    // A window's own Enter shortcut (a default button) comes first and never gets here.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void CommandButton::mouseMoveEvent(QMouseEvent *event)

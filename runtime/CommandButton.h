@@ -19,6 +19,7 @@ signals:
     void MouseMove();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 };
 

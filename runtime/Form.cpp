@@ -39,7 +39,7 @@ Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
     const FormSettings &s = definition.settings;
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End
+    setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End (see Runtime)
     setMouseTracking(true);
     setWindowTitle(QString::fromUtf8(s.caption));
     const QSize client = twipsToPixels(QSize(s.clientWidth, s.clientHeight));
@@ -69,7 +69,17 @@ void Form::Show()
 {
     if (!shownOnce_)
         placeOnFirstShow();
+    // The window manager drops the window's states when it is hidden: they go with it
+    // again each time it is shown, and are asked for once it is.
+    const bool skipTaskbar = !isVisible() && !definition_.settings.showInTaskbar;
+    if (skipTaskbar)
+        NativeWindow::skipTaskbar(*this);
     show();
+    if (skipTaskbar)
+        NativeWindow::skipTaskbar(*this);
+    // A window the user minimised (window managers may allow it despite the hints) comes back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
     if (!shownOnce_) {

@@ -8,7 +8,9 @@ namespace forms {
 
 class NativeWindow {
 public:
-    // Keeps the window out of the task bar and the pager. Call before the first show.
+    // Keeps the window out of the task bar and the pager: on a hidden window for its next
+    // showing, on a shown one at once. The window manager forgets it when the window is
+    // hidden, so each showing needs it again.
     static void skipTaskbar(QWidget &window);
 };
 

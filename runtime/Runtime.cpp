@@ -4,7 +4,7 @@
 
 #include "DoubleClickGuard.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace forms {
 
@@ -12,6 +12,10 @@ Runtime::Runtime(AppInfo app, Services services)
     : app_(std::move(app)), services_(std::move(services)), forms_(*this),
       doubleClicks_(std::make_unique<DoubleClickGuard>())
 {
+    // The program ends through End and the start-up window's close, never because some
+    // other window closed: the toolkit would otherwise quit when its last visible window
+    // that counts goes, and a message box without a parent counts.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(doubleClicks_.get());
 }

@@ -8,7 +8,10 @@
 #include "Form2.h"
 #include "Image.h"
 #include "PictureBox.h"
+#include "QtMessageBoxService.h"
 #include "frmAbout.h"
+
+#include <QMessageBox>
 
 #include <QtTest>
 
@@ -126,6 +129,105 @@ private slots:
         QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
         QVERIFY(!test->isVisible());
         QCOMPARE(forms.find<Form2>(), test); // nothing was unloaded by a close handler
+    }
+
+    // Show brings back a window the user minimised: the About dialog, which has no
+    // task-bar entry, and the test window.
+    void showRestoresAMinimisedWindow()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        app.start();
+        Form1 &main = *forms.find<Form1>();
+        click(main.Command1);
+        main.Picture1->hide();
+        click(main.Image1);
+        for (forms::Form *form : std::initializer_list<forms::Form *>{forms.find<frmAbout>(), forms.find<Form2>()}) {
+            form->showMinimized();
+            QTRY_VERIFY(form->isMinimized());
+            form->Show();
+            QTRY_VERIFY2(!form->isMinimized(), qPrintable(form->objectName()));
+            QVERIFY(form->isVisible());
+            QTRY_VERIFY2(form->isActiveWindow(), qPrintable(form->objectName()));
+        }
+    }
+
+    // A user tabs to a button and presses Enter, keypad Enter or Space: each presses it once.
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("tabs");
+        for (const auto &[key, name] : {std::pair{Qt::Key_Return, "Enter"}, std::pair{Qt::Key_Enter, "keypad Enter"},
+                                        std::pair{Qt::Key_Space, "Space"}}) {
+            QTest::addRow("%s on Acerca de..", name) << int(key) << 3;
+            QTest::addRow("%s on Cerrar", name) << int(key) << 4;
+        }
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, tabs);
+        FakeServices fakes;
+        Application app(fakes.take());
+        auto &forms = app.runtime().forms();
+        app.start();
+        Form1 &main = *forms.find<Form1>();
+        QTRY_VERIFY(main.isActiveWindow());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const bool onAbout = tabs == 3;
+        QCOMPARE(QApplication::focusWidget(), onAbout ? main.Command1 : main.Command2);
+        QSignalSpy pressed(qobject_cast<forms::CommandButton *>(QApplication::focusWidget()),
+                           &forms::CommandButton::Click);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(pressed.count(), 1);
+        if (onAbout) {
+            QCOMPARE(stateOf<frmAbout>(forms), State::Visible);
+            QVERIFY(fakes.programExit->statuses.empty());
+        } else {
+            QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
+            QVERIFY(!main.isVisible());
+        }
+    }
+
+    // The real message box in the real event loop: closing it, the last window the toolkit
+    // counts, leaves the program running; only End and the main window's close end it.
+    // The system information's failure is the one message no user can reach.
+    void closingARealMessageBoxLeavesTheProgramRunning()
+    {
+        FakeServices fakes;
+        forms::Services services = fakes.take();
+        services.messageBox = std::make_unique<forms::QtMessageBoxService>();
+        Application app(std::move(services));
+        app.start();
+        frmAbout &about = app.runtime().forms().get<frmAbout>();
+        about.Show();
+
+        constexpr int kStillRunning = 42;
+        QString seen;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            closer.stop();
+            seen = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+            // Ends the loop itself, unless the toolkit ended it when the box closed.
+            QTimer::singleShot(300, this, [] { QCoreApplication::exit(kStillRunning); });
+        });
+        closer.start();
+        QTimer::singleShot(0, &about, [&] { about.StartSysInfo(); });
+        QTimer::singleShot(20000, this, [] { QCoreApplication::exit(-1); });
+        const int status = QApplication::exec();
+        QCOMPARE(seen, QStringLiteral("La informaci\u00f3n del sistema no est\u00e1 disponible en este momento"));
+        QCOMPARE(status, kStillRunning);
+        QVERIFY(about.isVisible());
+        QVERIFY(fakes.programExit->statuses.empty());
     }
 
     void thePanelHidesTheNormalPreviewUntilItIsGone()

@@ -35,7 +35,7 @@ private slots:
             QVERIFY(QFile::setPermissions(started.path(), QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("HOME", homeUsable ? home.path().toLocal8Bit() : QByteArray("/nonexistent/home"));
 
-        const StartupEnvironment environment(0, nullptr);
+        const StartupEnvironment environment;
 
         char buffer[4096];
         const QString now = QString::fromLocal8Bit(getcwd(buffer, sizeof buffer));

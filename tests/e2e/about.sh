@@ -44,6 +44,18 @@ is_centred() {
     ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
 }
 
+# Out of the task bar and the pager on every showing: the window manager drops the state
+# when the window is hidden.
+no_taskbar_entry() {
+    local win=$1 when=$2 state i
+    for i in $(seq 40); do
+        state=$(xprop -id "$win" _NET_WM_STATE)
+        [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* && "$state" == *_NET_WM_STATE_SKIP_PAGER* ]] && return 0
+        sleep 0.05
+    done
+    fail "listed in the task bar or pager at the $when: $state"
+}
+
 press_acerca_de
 about=$(visible_about) || true
 [[ -n "$about" ]] || fail "no About dialog after Acerca de.."
@@ -55,8 +67,7 @@ is_centred "$about" || fail "not centred: origin $(client_origin "$about"), size
 hints=$(xprop -id "$about" WM_NORMAL_HINTS)
 grep -q 'minimum size: 396 by 237' <<<"$hints" && grep -q 'maximum size: 396 by 237' <<<"$hints" ||
     fail "not fixed in size: $hints"
-xprop -id "$about" _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_TASKBAR' ||
-    fail "listed in the task bar: $(xprop -id "$about" _NET_WM_STATE)"
+no_taskbar_entry "$about" "first showing"
 [[ -n "${E2E_SHOT_DIR:-}" ]] && import -window "$about" "$E2E_SHOT_DIR/about.png"
 
 # The author line (16,151 258 x 79) opens the website, and the dialog stays.
@@ -84,6 +95,13 @@ press_acerca_de
 again=$(visible_about) || true
 [[ "$again" == "$about" ]] || fail "a different window after hiding: '$again'"
 [[ "$(client_origin "$about")" == "$moved" ]] || fail "shown again at $(client_origin "$about"), left at $moved"
+no_taskbar_entry "$about" "second showing"
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key Escape
+wait_hidden "$about" || fail "Esc did not hide the dialog the second time"
+press_acerca_de
+[[ "$(visible_about)" == "$about" ]] || fail "a different window at the third showing"
+no_taskbar_entry "$about" "third showing"
 
 # Closed through the window manager it is unloaded; the next one is centred again.
 wmctrl -i -c "$about"
@@ -92,5 +110,6 @@ press_acerca_de
 fresh=$(visible_about) || true
 [[ -n "$fresh" ]] || fail "no About dialog after closing and Acerca de.."
 is_centred "$fresh" || fail "rebuilt dialog not centred: $(client_origin "$fresh")"
+no_taskbar_entry "$fresh" "first showing after it was rebuilt"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "PASS"

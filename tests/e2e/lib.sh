@@ -17,6 +17,10 @@ trap e2e_cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [[ -s "$E2E_TMP/app.log" ]] && { echo "--- program output:" >&2; tail -n 40 "$E2E_TMP/app.log" >&2; }
+    local log
+    for log in xvfb openbox; do
+        [[ -s "$E2E_TMP/$log.log" ]] && { echo "--- $log output:" >&2; tail -n 20 "$E2E_TMP/$log.log" >&2; }
+    done
     if [[ -n "${E2E_SHOT_ON_FAIL:-}" && -n "${DISPLAY:-}" ]]; then
         import -window root "$E2E_SHOT_ON_FAIL" 2>/dev/null || true
     fi
@@ -24,25 +28,45 @@ fail() {
 }
 
 # Starts Xvfb on a free display and openbox with window centring turned off, since
-# openbox's default centres every window and a centring test could then not fail.
+# openbox's default centres every window and a centring test could then not fail. Their
+# output stays in the test's folder and is shown when the test fails; openbox gets a home
+# and XDG folders of its own there, so parallel tests share no log, session or cache file.
 start_x() {
-    local fd_file="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    local fd_file="$E2E_TMP/display" i
+    # -noreset: by default the server resets when its last client leaves, and drops the
+    # connections being opened meanwhile; the readiness probes below are such clients, and
+    # openbox connecting during that reset exited with "Failed to open the display".
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     E2E_PIDS+=("$XVFB_PID")
-    local i
-    for i in $(seq 600); do [[ -s "$fd_file" ]] && break; sleep 0.05; done
-    [[ -s "$fd_file" ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$fd_file")"
-    sed 's|<center>yes</center>|<center>no</center>|' /etc/xdg/openbox/rc.xml >"$E2E_TMP/rc.xml"
-    openbox --config-file "$E2E_TMP/rc.xml" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    # Generous waits: under a loaded machine (sanitizer builds, parallel tests) both start slowly.
-    for i in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # Xvfb writes the display's number once it listens; a newline ends it.
+    for i in $(seq 1200); do
+        (($(wc -l <"$fd_file") > 0)) && break
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb exited at start"
         sleep 0.05
     done
-    fail "openbox did not start"
+    (($(wc -l <"$fd_file") > 0)) || fail "Xvfb did not start within 60 s"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    local wm_home="$E2E_TMP/openbox-home"
+    mkdir -p "$wm_home"/{config,cache,data}
+    sed 's|<center>yes</center>|<center>no</center>|' /etc/xdg/openbox/rc.xml >"$E2E_TMP/rc.xml"
+    env -u SESSION_MANAGER HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/config" XDG_CACHE_HOME="$wm_home/cache" \
+        XDG_DATA_HOME="$wm_home/data" openbox --config-file "$E2E_TMP/rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    WM_PID=$!
+    E2E_PIDS+=("$WM_PID")
+    # Generous waits: under a loaded machine (sanitizer builds, parallel tests) both start
+    # slowly. A window manager that died is told at once from one that is slow.
+    for i in $(seq 1200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        if ! kill -0 "$WM_PID" 2>/dev/null; then
+            local status=0
+            wait "$WM_PID" || status=$?
+            fail "openbox exited with status $status before it managed the display $DISPLAY"
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb on $DISPLAY exited before openbox was ready"
+        sleep 0.05
+    done
+    fail "openbox (pid $WM_PID) still running but not ready on $DISPLAY after 60 s"
 }
 
 # Starts the program in the background; its pid is in APP_PID.
@@ -93,4 +117,33 @@ wait_exit() {
         fi
         sleep 0.05
     done
+}
+
+# Waits up to 20 s for a window's title to read exactly $2.
+wait_title() {
+    local win=$1 text=$2 i
+    for i in $(seq 400); do
+        [[ "$(window_title "$win")" == "$text" ]] && return 0
+        sleep 0.05
+    done
+    fail "title is '$(window_title "$win")', not '$text'"
+}
+
+# Screenshot of a window into the test's folder, and into E2E_SHOT_DIR when that is set.
+shot() {
+    import -window "$1" "$E2E_TMP/$2.png"
+    [[ -z "${E2E_SHOT_DIR:-}" ]] || cp "$E2E_TMP/$2.png" "$E2E_SHOT_DIR/"
+}
+
+# The selected entry of a list, found by the selection's colour (blue) in a column near
+# the list's right edge, left of its scroll bar: prints "TOP HEIGHT" in pixels of the
+# window's client area. The list is given in the window's pixels: X Y WIDTH HEIGHT.
+selected_band() {
+    local win=$1 x=$2 y=$3 w=$4 h=$5 ox oy
+    read -r ox oy <<<"$(client_origin "$win")"
+    import -window root "$E2E_TMP/band.png"
+    convert "$E2E_TMP/band.png" -crop "1x$((h - 4))+$((ox + x + w - 24))+$((oy + y + 2))" +repage txt:- |
+        awk -v top0=$((y + 2)) -F'[ ,:()]+' \
+            'NR > 1 && $5 > 150 && $3 < 100 && $5 - $3 > 80 { if (first == "") first = $2; last = $2 }
+             END { if (first != "") print first + top0, last - first + 1 }'
 }

@@ -41,7 +41,7 @@ private slots:
         }
         qputenv("HOME", QFile::encodeName(home.path()));
 
-        const StartupEnvironment environment(0, nullptr);
+        const StartupEnvironment environment;
         const QString homeFolder = QFileInfo(home.path()).canonicalFilePath();
         QCOMPARE(QDir::currentPath(), homeFolder);
 
