@@ -56,6 +56,8 @@ prueba=$(find_shown '^Prueba$') || true
 xdotool windowminimize --sync "$prueba" 2>/dev/null || xdotool windowminimize "$prueba"
 wait_minimised "$prueba" "the test window"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
+# A second click on the image within the double-click time would be its double click.
+sleep 0.6
 click_in "$main" 40 64
 wait_restored "$prueba" "the minimised test window"
 shot "$prueba" restored-prueba
