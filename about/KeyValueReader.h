@@ -3,7 +3,7 @@
 // registry gives. Free of Qt, so that it is tested against the Windows registry too.
 #pragma once
 
-#include "Registry.h"
+#include "services/Registry.h"
 
 #include <cstdint>
 #include <string>

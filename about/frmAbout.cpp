@@ -4,12 +4,12 @@
 #include "frmAbout.h"
 
 #include "BuildSettings.h"
-#include "CommandButton.h"
 #include "KeyValueReader.h"
-#include "Label.h"
-#include "Line.h"
-#include "OnErrorGoTo.h"
-#include "PictureBox.h"
+#include "controls/CommandButton.h"
+#include "controls/Label.h"
+#include "controls/Line.h"
+#include "controls/PictureBox.h"
+#include "core/OnErrorGoTo.h"
 
 #include <QKeySequence>
 #include <QShortcut>

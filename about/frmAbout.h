@@ -3,7 +3,7 @@
 // author's website, and the launcher of the system information tool.
 #pragma once
 
-#include "Form.h"
+#include "forms/Form.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The program: its information, its runtime and its three windows.
 #pragma once
 
-#include "Runtime.h"
+#include "core/Runtime.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Orvanto's entry point.
 #include "Application.h"
-#include "FolderReadAhead.h"
-#include "FolderReader.h"
 #include "StartupEnvironment.h"
+#include "files/FolderReadAhead.h"
+#include "files/FolderReader.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

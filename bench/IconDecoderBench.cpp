@@ -2,8 +2,8 @@
 // The icon decoder against Qt's own ICO plugin and Qt's PNG reader on the same files, and
 // against the floors of copying the decoded pixels once and, for a PNG entry, of inflating
 // its image data alone, all in one run.
-#include "IconDecoder.h"
 #include "IconFileWriter.h"
+#include "pictures/IconDecoder.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 // The lists on a folder of 100,000 entries, 10,000 of them icons: filling the file list
 // against the floor of a bare directory read with the same filter, and every step a user
 // can take there, each of which must stay well under 100 ms.
-#include "DirListBox.h"
-#include "FileListBox.h"
-#include "MountedVolumeSource.h"
-#include "Runtime.h"
-#include "Services.h"
+#include "controls/DirListBox.h"
+#include "controls/FileListBox.h"
+#include "core/Runtime.h"
+#include "files/MountedVolumeSource.h"
+#include "services/Services.h"
 
 #include <benchmark/benchmark.h>
 

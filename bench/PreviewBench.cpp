@@ -8,10 +8,10 @@
 // Run it under X (Xvfb and openbox will do) to include the window icon's trip to the
 // window system; without a display it runs on the offscreen platform.
 #include "Application.h"
-#include "FileListBox.h"
 #include "Form1.h"
-#include "Image.h"
 #include "PreviewIcons.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,16 +2,16 @@
 // The main window: drive, folder and file lists, and the icon shown at three sizes.
 #include "Form1.h"
 
-#include "CommandButton.h"
-#include "DirListBox.h"
-#include "DriveListBox.h"
-#include "FileListBox.h"
 #include "Form2.h"
 #include "IconFileName.h"
-#include "Image.h"
-#include "Label.h"
-#include "PictureBox.h"
-#include "ResumeNext.h"
+#include "controls/CommandButton.h"
+#include "controls/DirListBox.h"
+#include "controls/DriveListBox.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
+#include "controls/PictureBox.h"
+#include "core/ResumeNext.h"
 #include "frmAbout.h"
 
 #include <array>

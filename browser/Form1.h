@@ -2,7 +2,7 @@
 // The main window: drive, folder and file lists, and the icon shown at three sizes.
 #pragma once
 
-#include "Form.h"
+#include "forms/Form.h"
 
 namespace forms {
 class CommandButton;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer entry point: any bytes at all, as an icon or cursor file.
-#include "IconDecoder.h"
+#include "pictures/IconDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

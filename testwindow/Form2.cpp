@@ -2,8 +2,8 @@
 // The test window: the chosen icon on a background colour the user picks.
 #include "Form2.h"
 
-#include "CommonDialog.h"
-#include "PictureBox.h"
+#include "controls/CommonDialog.h"
+#include "controls/PictureBox.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // The test window: the chosen icon on a background colour the user picks.
 #pragma once
 
-#include "Form.h"
+#include "forms/Form.h"
 
 namespace forms {
 class CommonDialog;

@@ -499,9 +499,9 @@ def artwork():
 
 
 def main(argv):
-    """Writes resources/ and runtime/icons/ below ROOT (the repository by default)."""
+    """Writes resources/ and runtime/controls/icons/ below ROOT (the repository by default)."""
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    for folder_name, files in (("resources", artwork()), (os.path.join("runtime", "icons"), list_icons())):
+    for folder_name, files in (("resources", artwork()), (os.path.join("runtime", "controls", "icons"), list_icons())):
         out_dir = os.path.join(root, folder_name)
         os.makedirs(out_dir, exist_ok=True)
         for name, data in files.items():

@@ -4,14 +4,14 @@
 // under real mouse moves, Enter and Esc, the hidden system button and the link.
 #include "Application.h"
 #include "BuildSettings.h"
-#include "CommandButton.h"
 #include "FakeServices.h"
-#include "FilePictureLoader.h"
 #include "Form1.h"
-#include "Label.h"
-#include "Line.h"
-#include "PictureBox.h"
+#include "controls/CommandButton.h"
+#include "controls/Label.h"
+#include "controls/Line.h"
+#include "controls/PictureBox.h"
 #include "frmAbout.h"
+#include "pictures/FilePictureLoader.h"
 
 #include <QSignalSpy>
 #include <QtTest>

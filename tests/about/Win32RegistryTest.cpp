@@ -2,7 +2,7 @@
 // The Windows registry backend against a real registry: built with a cross compiler
 // and run under wine in a private prefix, with the values written by this test.
 // Plain C++ with no Qt: the exit status is the number of failed checks.
-#include "Win32Registry.h"
+#include "services/Win32Registry.h"
 #include "KeyValueReader.h"
 
 #include <windows.h>

@@ -2,12 +2,12 @@
 // What a screen reader is told: every control a user can reach or read has a role and a
 // name, read through Qt's accessibility interface as the desktop's screen reader reads it.
 #include "Application.h"
-#include "CommandButton.h"
 #include "FakeServices.h"
-#include "FileListBox.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "Label.h"
+#include "controls/CommandButton.h"
+#include "controls/FileListBox.h"
+#include "controls/Label.h"
 #include "frmAbout.h"
 
 #include <QAccessible>

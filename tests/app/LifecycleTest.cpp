@@ -2,14 +2,14 @@
 // The windows through a typical run: start-up, About shown, hidden, shown again,
 // closed and rebuilt, the test window opened and closed, and the end.
 #include "Application.h"
-#include "CommandButton.h"
 #include "FakeServices.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "Image.h"
-#include "PictureBox.h"
-#include "QtMessageBoxService.h"
+#include "controls/CommandButton.h"
+#include "controls/Image.h"
+#include "controls/PictureBox.h"
 #include "frmAbout.h"
+#include "services/QtMessageBoxService.h"
 
 #include <QMessageBox>
 

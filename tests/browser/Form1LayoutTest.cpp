@@ -4,18 +4,18 @@
 // drawn where. The same test runs at a scale factor of 2, where everything must be twice as
 // large and in place.
 #include "Application.h"
-#include "ColorValue.h"
-#include "CommandButton.h"
-#include "DirListBox.h"
-#include "DriveListBox.h"
 #include "FakeServices.h"
-#include "FileListBox.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "Image.h"
-#include "Label.h"
-#include "Line.h"
-#include "PictureBox.h"
+#include "base/ColorValue.h"
+#include "controls/CommandButton.h"
+#include "controls/DirListBox.h"
+#include "controls/DriveListBox.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
+#include "controls/Line.h"
+#include "controls/PictureBox.h"
 
 #include <QFontInfo>
 #include <QImageReader>

@@ -2,15 +2,15 @@
 // Folder navigation in the main window: the drive, folder and file lists following one
 // another over a folder tree made for each test, with drives from a fake volume source.
 #include "Application.h"
-#include "DirListBox.h"
-#include "DriveListBox.h"
 #include "FakeServices.h"
-#include "FileListBox.h"
 #include "Form1.h"
-#include "Image.h"
-#include "Label.h"
 #include "ListEntries.h"
-#include "PictureBox.h"
+#include "controls/DirListBox.h"
+#include "controls/DriveListBox.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
+#include "controls/PictureBox.h"
 
 #include <QtTest>
 

@@ -5,14 +5,14 @@
 // image the normal one draws, crisp; the test window's picture box keeps the image
 // nearest to 32 px. The same test runs at a scale factor of 2.
 #include "Application.h"
-#include "ColorValue.h"
 #include "FakeServices.h"
-#include "FileListBox.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "Image.h"
-#include "PictureBox.h"
 #include "PreviewIcons.h"
+#include "base/ColorValue.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/PictureBox.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

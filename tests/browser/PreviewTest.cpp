@@ -4,15 +4,15 @@
 // be read, a picture that is no icon, the test window's picture, the arrow keys.
 #include "Application.h"
 #include "FakeServices.h"
-#include "FileListBox.h"
-#include "FilePictureLoader.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "IconFileName.h"
-#include "Image.h"
-#include "Label.h"
-#include "PictureBox.h"
 #include "PreviewIcons.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
+#include "controls/PictureBox.h"
+#include "pictures/FilePictureLoader.h"
 
 #include <QAbstractItemView>
 #include <QTemporaryDir>

@@ -4,15 +4,15 @@
 // gone is silently not shown, a folder that can no longer be listed is reported with the
 // runtime's message (75 for one that may not be read), a drive that is gone asks for a disk,
 // even where its mount point stays, and the lists stay usable.
-#include "DirListBox.h"
-#include "DriveListBox.h"
-#include "FileListBox.h"
 #include "Form1.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
-#include "MountedVolumeSource.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "controls/DirListBox.h"
+#include "controls/DriveListBox.h"
+#include "controls/FileListBox.h"
+#include "files/MountedVolumeSource.h"
 
 #include <QtTest>
 

@@ -2,12 +2,12 @@
 // The program started with fakes in a folder made for the test.
 #include "ProgramSession.h"
 
-#include "FileListBox.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "Image.h"
-#include "Label.h"
-#include "PictureBox.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
+#include "controls/PictureBox.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 
 #include "Application.h"
 #include "FakeServices.h"
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 #include <QTemporaryDir>
 

@@ -2,12 +2,12 @@
 // Started in a folder nobody may read (root included, held to permissions here): the program
 // starts in the home folder, and its three lists agree there.
 #include "Application.h"
-#include "DirListBox.h"
 #include "FakeServices.h"
-#include "FileListBox.h"
 #include "Form1.h"
 #include "HeldToPermissions.h"
 #include "StartupEnvironment.h"
+#include "controls/DirListBox.h"
+#include "controls/FileListBox.h"
 
 #include <QtTest>
 

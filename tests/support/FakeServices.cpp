@@ -2,8 +2,8 @@
 // Fakes for every runtime service with an outside effect.
 #include "FakeServices.h"
 
-#include "FilePictureLoader.h"
-#include "RuntimeError.h"
+#include "base/RuntimeError.h"
+#include "pictures/FilePictureLoader.h"
 
 #include <QFileInfo>
 

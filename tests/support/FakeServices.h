@@ -3,8 +3,8 @@
 // asked and answer as the test tells them.
 #pragma once
 
-#include "MemoryRegistry.h"
-#include "Services.h"
+#include "services/MemoryRegistry.h"
+#include "services/Services.h"
 
 #include <QStringList>
 

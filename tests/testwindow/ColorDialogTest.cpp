@@ -2,8 +2,8 @@
 // The real colour dialog: Qt's own, modal to the window that asked, the colour on OK,
 // nothing on Cancel, and no custom colours: nothing of it is ever stored. The test runs
 // with a home and a configuration folder of its own, empty, and checks they stay so.
-#include "ColorValue.h"
-#include "QtColorChooser.h"
+#include "base/ColorValue.h"
+#include "services/QtColorChooser.h"
 
 #include <QApplication>
 #include <QColorDialog>

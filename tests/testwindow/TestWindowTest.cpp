@@ -2,12 +2,12 @@
 // The test window: its definition, the colour chosen with a click on its surface, the
 // user's close that only hides it on dark blue, and closes that are never held back.
 #include "Application.h"
-#include "ColorValue.h"
-#include "CommonDialog.h"
 #include "FakeServices.h"
 #include "Form2.h"
-#include "PictureBox.h"
-#include "Twips.h"
+#include "base/ColorValue.h"
+#include "base/Twips.h"
+#include "controls/CommonDialog.h"
+#include "controls/PictureBox.h"
 
 #include <QScreen>
 #include <QStyle>

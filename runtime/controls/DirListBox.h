@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// The folder list: the chain of folders from the drive's root down to the open one, each
+// shown open and indented, then the open folder's subfolders.
+#pragma once
+
+#include "core/FormDefinition.h"
+
+#include "EntryListView.h"
+
+#include <vector>
+
+namespace forms {
+
+class IndentDelegate;
+class Runtime;
+class VolumeSource;
+
+class DirListBox : public EntryListView {
+    Q_OBJECT
+
+public:
+    DirListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
+
+    // The folder that is open (not the entry merely selected).
+    QString Path() const;
+    // Opens the folder (a path, relative to the open folder, or a drive as the drive
+    // list names it) and raises Change when it is another one. Throws RuntimeError (76
+    // for a folder that is missing, 75 for one that may not be read, 68 for a drive that
+    // is not ready or has gone) and keeps the list as it was.
+    void setPath(const QString &path);
+
+    // The full path of an entry.
+    QString List(int index) const;
+
+signals:
+    // Another folder was opened.
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    QRect entryRect(const QModelIndex &index) const override;
+
+private:
+    // Opens an entry as the user asked: a failure is reported and the list stays.
+    void openEntry(int row);
+
+    Runtime &runtime_;
+    VolumeSource &volumes_;
+    IndentDelegate *indent_;
+    std::vector<QString> paths_; // each entry's full path
+    QString path_;
+};
+
+} // namespace forms

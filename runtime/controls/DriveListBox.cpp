@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// The drive list: the volumes a user would recognise.
+#include "DriveListBox.h"
+
+#include "FocusFrame.h"
+#include "ListIcons.h"
+#include "core/Runtime.h"
+#include "files/FolderReader.h"
+
+#include <QPainter>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+
+namespace forms {
+
+DriveListBox::DriveListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
+    : QComboBox(parent), source_(*runtime.services().volumes)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMaxVisibleItems(12);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (quiet_ || index == selected_)
+            return;
+        selected_ = index;
+        emit Change();
+    });
+    // Start on the drive of the process's current folder.
+    std::vector<Volume> volumes = source_.volumes();
+    const std::optional<Volume> current = VolumeSource::holding(volumes, FolderReader::currentFolder());
+    const auto at = std::find_if(volumes.begin(), volumes.end(),
+                                 [&](const Volume &v) { return current && v.root == current->root; });
+    const int selected = at == volumes.end() ? 0 : int(at - volumes.begin());
+    fill(std::move(volumes), selected);
+}
+
+void DriveListBox::fill(std::vector<Volume> volumes, int selected)
+{
+    quiet_ = true;
+    clear();
+    for (const Volume &volume : volumes)
+        addItem(ListIcons::drive(volume.kind), volume.name);
+    volumes_ = std::move(volumes);
+    selected_ = volumes_.empty() ? -1 : selected;
+    setCurrentIndex(selected_);
+    quiet_ = false;
+}
+
+void DriveListBox::refresh()
+{
+    std::vector<Volume> volumes = source_.volumes();
+    if (selected_ < 0) {
+        fill(std::move(volumes), 0);
+        return;
+    }
+    // A drive that has gone stays listed while it is the selected one.
+    const Volume chosen = volumes_[std::size_t(selected_)];
+    auto at = std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.name == chosen.name; });
+    if (at == volumes.end())
+        at = volumes.insert(volumes.end(), chosen);
+    const int selected = int(at - volumes.begin());
+    fill(std::move(volumes), selected);
+}
+
+QString DriveListBox::Drive() const
+{
+    return currentText();
+}
+
+void DriveListBox::setDrive(const QString &drive)
+{
+    int index = findText(drive);
+    if (index < 0) {
+        const std::optional<Volume> holder =
+            VolumeSource::holding(volumes_, FolderReader::resolve(QStringLiteral("/"), drive));
+        const auto at = std::find_if(volumes_.begin(), volumes_.end(),
+                                     [&](const Volume &v) { return holder && v.root == holder->root; });
+        if (at == volumes_.end() || drive.isEmpty())
+            throw RuntimeError(ErrorNumber::DeviceUnavailable, drive);
+        index = int(at - volumes_.begin());
+    }
+    setCurrentIndex(index);
+}
+
+void DriveListBox::showPopup()
+{
+    refresh();
+    QComboBox::showPopup();
+}
+
+void DriveListBox::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QPainter painter(this);
+    FocusFrame::draw(painter, field, palette().color(QPalette::ButtonText));
+}
+
+} // namespace forms

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The drive list: the volumes a user would recognise.
+#pragma once
+
+#include "core/FormDefinition.h"
+#include "files/VolumeSource.h"
+
+#include <QComboBox>
+
+#include <vector>
+
+namespace forms {
+
+class Runtime;
+
+class DriveListBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    DriveListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
+
+    // The selected drive, as the list names it.
+    QString Drive() const;
+
+    // Selects a drive by its name in the list, or the drive that holds a folder; raises
+    // Change when it is another one. Throws RuntimeError 68 for no such drive.
+    void setDrive(const QString &drive);
+    int ListCount() const { return count(); }
+    QString List(int index) const { return itemText(index); }
+
+    // Reads the volumes again (a disk put in or taken out); the selection stays.
+    void refresh();
+
+signals:
+    // Another drive was picked.
+    void Change();
+
+protected:
+    void showPopup() override;
+    // Draws the list, and the focus rectangle inside its field while it has the focus.
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void fill(std::vector<Volume> volumes, int selected);
+
+    VolumeSource &source_;
+    std::vector<Volume> volumes_;
+    int selected_ = -1;
+    bool quiet_ = false;
+};
+
+} // namespace forms

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// An image control: draws its picture on its container's surface, takes clicks.
+#include "Image.h"
+
+#include "base/Twips.h"
+#include "pictures/FilePictureLoader.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace forms {
+
+Image::Image(const ControlDef &definition, QWidget *parent)
+    : QWidget(parent), stretch_(definition.stretch), imageSquare_(twipsToPixels(definition.imageSquare))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    if (*definition.picture)
+        picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
+}
+
+void Image::setPicture(PicturePtr picture)
+{
+    picture_ = std::move(picture);
+    update();
+}
+
+void Image::paintEvent(QPaintEvent * /*event*/)
+{
+    if (!picture_)
+        return;
+    QPainter painter(this);
+    if (!stretch_) {
+        painter.drawImage(QPoint(0, 0), picture_->natural().image);
+        return;
+    }
+    // The image a program would show at this size, in device pixels (or at the size of
+    // the control this one enlarges), filling the control exactly whatever its
+    // proportions: enlarging keeps the pixels crisp, reducing is smoothed.
+    const qreal ratio = devicePixelRatioF();
+    const int square = imageSquare_ > 0 ? imageSquare_ : std::max(width(), height());
+    const QImage &image = picture_->nearestForSquare(int(std::lround(square * ratio))).image;
+    const bool reducing = image.width() > width() * ratio || image.height() > height() * ratio;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
+    painter.drawImage(rect(), image);
+}
+
+void Image::mousePressEvent(QMouseEvent *event)
+{
+    click_.press(event);
+}
+
+void Image::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (click_.release(event, rect()))
+        emit Click();
+}
+
+void Image::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (click_.doubleClick(event))
+        emit DblClick();
+}
+
+void Image::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit MouseMove();
+}
+
+} // namespace forms

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// An image control: draws its picture on its container's surface, takes clicks.
+#pragma once
+
+#include "ClickTracker.h"
+#include "core/FormDefinition.h"
+#include "pictures/Picture.h"
+
+#include <QWidget>
+
+namespace forms {
+
+class Image : public QWidget {
+    Q_OBJECT
+
+public:
+    Image(const ControlDef &definition, QWidget *parent);
+
+    const PicturePtr &Picture() const noexcept { return picture_; }
+    void setPicture(PicturePtr picture);
+    bool Stretch() const noexcept { return stretch_; }
+
+signals:
+    void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
+    void MouseMove();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    PicturePtr picture_;
+    bool stretch_;
+    int imageSquare_; // pixels; 0 for the control's own size
+    ClickTracker click_;
+};
+
+} // namespace forms

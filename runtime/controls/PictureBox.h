@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// A picture box: a window of its own that shows its picture at natural size from its
+// top-left corner, cut off at its edges, and can hold other controls.
+#pragma once
+
+#include "ClickTracker.h"
+#include "base/ColorValue.h"
+#include "core/FormDefinition.h"
+#include "pictures/Picture.h"
+
+#include <QFrame>
+
+namespace forms {
+
+class PictureBox : public QFrame {
+    Q_OBJECT
+
+public:
+    PictureBox(const ControlDef &definition, QWidget *parent);
+
+    const PicturePtr &Picture() const noexcept { return picture_; }
+    void setPicture(PicturePtr picture);
+    ColorValue BackColor() const noexcept { return backColor_; }
+    void setBackColor(ColorValue color);
+
+signals:
+    void Click();
+    void MouseMove();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    PicturePtr picture_;
+    ColorValue backColor_;
+    ClickTracker click_;
+};
+
+} // namespace forms

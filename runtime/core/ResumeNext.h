@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// The resume-next error mode: each step runs on its own; a failing step is skipped.
+#pragma once
+
+#include "base/RuntimeError.h"
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace forms {
+
+// Err as a handler sees it: 0 until a step fails, then that failure's number.
+struct ErrRecord {
+    int Number = 0;
+    QString Description;
+};
+
+// Usage, one statement a step:
+//   ResumeNext on;
+//   on([&] { Dir1->setPath(Drive1->Drive()); });
+//   if (on.Err().Number > 1) ...
+// Entering the mode (constructing it) clears the error record.
+class ResumeNext {
+public:
+    ResumeNext() = default;
+
+    // Runs a step that returns nothing; a RuntimeError is recorded and swallowed.
+    template <class Step>
+    requires std::is_void_v<std::invoke_result_t<Step>>
+    bool operator()(Step &&step)
+    {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const RuntimeError &e) {
+            record(e);
+            return false;
+        }
+    }
+
+    // Runs a step that yields a value; empty when the step failed.
+    template <class Step>
+    requires(!std::is_void_v<std::invoke_result_t<Step>>) std::optional<std::invoke_result_t<Step>>
+    operator()(Step &&step)
+    {
+        try {
+            return std::forward<Step>(step)();
+        } catch (const RuntimeError &e) {
+            record(e);
+            return std::nullopt;
+        }
+    }
+
+    const ErrRecord &Err() const noexcept { return err_; }
+
+private:
+    void record(const RuntimeError &e)
+    {
+        err_.Number = e.number();
+        err_.Description = e.description();
+    }
+
+    ErrRecord err_;
+};
+
+} // namespace forms

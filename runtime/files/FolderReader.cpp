@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// Reads what the lists show from a folder: its visible subfolders, or its visible ordinary
+// files that match a pattern. Names are kept as the user knows them (see FileNameCodec).
+#include "FolderReader.h"
+
+#include "BusyCursor.h"
+#include "NamePattern.h"
+#include "base/RuntimeError.h"
+
+#include <QDir>
+
+#ifndef Q_OS_WIN
+#include "FileNameCodec.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace forms {
+
+namespace {
+constexpr int kTickEvery = 4096; // entries between looks at the clock
+} // namespace
+
+QString FolderReader::resolve(const QString &base, const QString &path)
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    return QDir::cleanPath(QDir::isAbsolutePath(p) ? p : base + QLatin1Char('/') + p);
+}
+
+#ifdef Q_OS_WIN
+
+namespace {
+void checkReadable(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+    if (!dir.isReadable())
+        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+}
+} // namespace
+
+// Windows keeps names as UTF-16: QDir reads them without loss, and leaves out hidden and
+// system files unless asked for them.
+std::vector<QString> FolderReader::subfolders(const QString &folder)
+{
+    checkReadable(folder);
+    QDir dir(folder);
+    std::vector<QString> names;
+    for (QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort))
+        names.push_back(std::move(name));
+    return names;
+}
+
+std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
+{
+    checkReadable(folder);
+    QDir dir(folder);
+    std::vector<QString> names;
+    int seen = 0;
+    for (QString &name : dir.entryList(QDir::Files, QDir::NoSort)) {
+        if (++seen % kTickEvery == 0)
+            BusyCursor::tick();
+        if (pattern.matches(name))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+QString FolderReader::currentFolder()
+{
+    return QDir::currentPath();
+}
+
+#else
+
+namespace {
+
+struct CloseDir {
+    void operator()(DIR *dir) const { ::closedir(dir); }
+};
+
+[[noreturn]] void fail(int error, const QString &folder)
+{
+    switch (error) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+        throw RuntimeError(ErrorNumber::DeviceUnavailable, folder);
+    case ENOMEM:
+        throw RuntimeError(ErrorNumber::OutOfMemory, folder);
+    case EACCES: // there, but this user may not read it
+    case EPERM:
+        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+    default: // missing, not a folder, name too long, a loop of links
+        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+    }
+}
+
+enum class Want { Folders, Files };
+
+// One pass of readdir; the entry's type from the directory where the file system gives
+// it, from stat (following links) where it does not or where the entry is a link.
+template <class Accept> std::vector<QString> read(const QString &folder, Want want, Accept accept)
+{
+    const QByteArray path = FileNameCodec::encode(folder);
+    const std::unique_ptr<DIR, CloseDir> dir(::opendir(path.constData()));
+    if (!dir)
+        fail(errno, folder);
+    const int fd = ::dirfd(dir.get());
+    std::vector<QString> names;
+    int seen = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry)
+            break;
+        if (++seen % kTickEvery == 0)
+            BusyCursor::tick();
+        const char *name = entry->d_name;
+        if (name[0] == '.') // hidden, and the folder itself and its parent
+            continue;
+        const auto length = qsizetype(std::strlen(name));
+        if (!accept(name, length))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::fstatat(fd, name, &info, 0) != 0)
+                continue; // a dangling link, or gone since the listing
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == (want == Want::Folders ? DT_DIR : DT_REG))
+            names.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, length)));
+    }
+    if (errno != 0)
+        fail(errno, folder);
+    return names;
+}
+
+} // namespace
+
+std::vector<QString> FolderReader::subfolders(const QString &folder)
+{
+    return read(folder, Want::Folders, [](const char *, qsizetype) { return true; });
+}
+
+std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
+{
+    return read(folder, Want::Files, [&](const char *name, qsizetype length) { return pattern.matches(name, length); });
+}
+
+QString FolderReader::currentFolder()
+{
+    const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    return cwd ? FileNameCodec::decode(QByteArray(cwd.get())) : QStringLiteral("/");
+}
+
+#endif
+
+} // namespace forms

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// The base of every window: built from its definition, with the classic lifecycle.
+#include "Form.h"
+
+#include "FormBuilder.h"
+#include "NativeWindow.h"
+#include "base/Twips.h"
+#include "pictures/FilePictureLoader.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+
+namespace forms {
+
+namespace {
+Qt::WindowFlags flagsFor(const FormSettings &s)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (s.controlBox) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (s.border == BorderStyle::Sizable) {
+            if (s.minButton)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (s.maxButton)
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    return flags;
+}
+} // namespace
+
+Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
+    : QWidget(nullptr, flagsFor(definition.settings)), runtime_(runtime), definition_(definition),
+      backColor_(definition.settings.backColor)
+{
+    const FormSettings &s = definition.settings;
+    setObjectName(QString::fromLatin1(name));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End (see Runtime)
+    setMouseTracking(true);
+    setWindowTitle(QString::fromUtf8(s.caption));
+    const QSize client = twipsToPixels(QSize(s.clientWidth, s.clientHeight));
+    if (s.border == BorderStyle::FixedDialog)
+        setFixedSize(client);
+    else
+        resize(client);
+    if (s.startUpPosition == StartUpPosition::Manual)
+        move(twipsToPixels(s.left), twipsToPixels(s.top));
+    setAutoFillBackground(true);
+    setBackColor(backColor_);
+    if (*s.icon)
+        setIcon(FilePictureLoader::read(QString::fromUtf8(s.icon)));
+    FormBuilder::build(*this, runtime_, definition.controls);
+    if (!s.showInTaskbar)
+        NativeWindow::skipTaskbar(*this);
+}
+
+Form::~Form() = default;
+
+void Form::load()
+{
+    Form_Load();
+}
+
+void Form::Show()
+{
+    if (!shownOnce_)
+        placeOnFirstShow();
+    // The window manager drops the window's states when it is hidden: they go with it
+    // again each time it is shown, and are asked for once it is.
+    const bool skipTaskbar = !isVisible() && !definition_.settings.showInTaskbar;
+    if (skipTaskbar)
+        NativeWindow::skipTaskbar(*this);
+    show();
+    if (skipTaskbar)
+        NativeWindow::skipTaskbar(*this);
+    // A window the user minimised (window managers may allow it despite the hints) comes back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        focusFirstTabStop();
+    }
+}
+
+void Form::Hide()
+{
+    hide();
+}
+
+QString Form::Caption() const
+{
+    return windowTitle();
+}
+
+void Form::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void Form::setBackColor(ColorValue color)
+{
+    backColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color));
+    setPalette(p);
+}
+
+void Form::setIcon(const PicturePtr &picture)
+{
+    if (!picture || picture->kind() != Picture::Kind::Icon)
+        throw RuntimeError(ErrorNumber::InvalidPicture);
+    icon_ = picture;
+    setWindowIcon(picture->toIcon());
+}
+
+void Form::placeOnFirstShow()
+{
+    if (definition_.settings.startUpPosition != StartUpPosition::CenterScreen)
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+void Form::focusFirstTabStop()
+{
+    QWidget *first = nullptr;
+    int firstIndex = 0;
+    for (const ControlDef &def : definition_.controls) {
+        if (def.tabIndex < 0 || (first && def.tabIndex >= firstIndex))
+            continue;
+        QWidget *w = findChild<QWidget *>(QString::fromLatin1(def.name));
+        if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            firstIndex = def.tabIndex;
+        }
+    }
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (runtime_.isEnding()) {
+        event->accept();
+        return;
+    }
+    if (runtime_.forms().isStartup(*this)) {
+        // Closing the start-up window in any way ends the program, as End does.
+        event->accept();
+        runtime_.endProgram();
+        return;
+    }
+    bool cancel = false;
+    handle([&] { Form_QueryUnload(cancel, UnloadMode::UserClose); });
+    if (cancel || runtime_.isEnding()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    runtime_.forms().unload(*this);
+}
+
+void Form::mousePressEvent(QMouseEvent *event)
+{
+    click_.press(event);
+}
+
+void Form::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (click_.release(event, rect()))
+        emit Click();
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (click_.doubleClick(event))
+        emit DblClick();
+}
+
+void Form::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit MouseMove();
+}
+
+} // namespace forms

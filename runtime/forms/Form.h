@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The base of every window: built from its definition, with the classic lifecycle.
+#pragma once
+
+#include "UnloadMode.h"
+#include "base/ColorValue.h"
+#include "controls/ClickTracker.h"
+#include "core/FormDefinition.h"
+#include "core/Runtime.h"
+#include "pictures/Picture.h"
+
+#include <QWidget>
+
+#include <utility>
+
+namespace forms {
+
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    Form(Runtime &runtime, const char *name, const FormDefinition &definition);
+    ~Form() override;
+
+    // Loads if need be (the registry did), makes visible, brings to the front and
+    // activates; also when visible already. Modeless, no owner.
+    void Show();
+    // Makes invisible; the window stays loaded with everything on it.
+    void Hide();
+
+    QString Caption() const;
+    void setCaption(const QString &caption);
+    ColorValue BackColor() const noexcept { return backColor_; }
+    void setBackColor(ColorValue color);
+    // The window icon; only an icon is accepted (481 otherwise).
+    void setIcon(const PicturePtr &picture);
+    const PicturePtr &Icon() const noexcept { return icon_; }
+
+    // The control named in the definition, of the given runtime class.
+    template <class T> T *control(const char *name) const { return findChild<T *>(QString::fromLatin1(name)); }
+
+    const FormDefinition &definition() const noexcept { return definition_; }
+
+signals:
+    void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
+    void MouseMove();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(bool & /*Cancel*/, UnloadMode /*mode*/) {}
+
+    Runtime &rt() const noexcept { return runtime_; }
+
+    // Runs an event handler of this window in the error mode none.
+    template <class Handler> void handle(Handler &&handler);
+
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    friend class FormRegistry;
+    void load();
+    void placeOnFirstShow();
+    void focusFirstTabStop();
+
+    Runtime &runtime_;
+    const FormDefinition &definition_;
+    ColorValue backColor_;
+    PicturePtr icon_;
+    bool shownOnce_ = false;
+    ClickTracker click_;
+};
+
+template <class Handler> void Form::handle(Handler &&handler)
+{
+    runtime_.dispatch(std::forward<Handler>(handler));
+}
+
+} // namespace forms

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// Builds a window's controls from its definition table.
+#include "FormBuilder.h"
+
+#include "AccessibleControls.h"
+#include "Fonts.h"
+#include "base/Twips.h"
+#include "controls/CommandButton.h"
+#include "controls/CommonDialog.h"
+#include "controls/DirListBox.h"
+#include "controls/DriveListBox.h"
+#include "controls/FileListBox.h"
+#include "controls/Image.h"
+#include "controls/Label.h"
+#include "controls/Line.h"
+#include "controls/PictureBox.h"
+#include "core/Runtime.h"
+#include "pictures/FilePictureLoader.h"
+
+#include <QCursor>
+#include <QPixmap>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+// Picture boxes, buttons and lists are windows of their own: they lie above the
+// images, labels and lines drawn on their container's surface. On that surface the
+// lines are drawn last, above the opaque backgrounds of labels whose rectangles reach
+// over them, so that a separator always shows whole.
+bool isWindowed(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::PictureBox:
+    case ControlKind::CommandButton:
+    case ControlKind::DriveListBox:
+    case ControlKind::DirListBox:
+    case ControlKind::FileListBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget *create(const ControlDef &def, QWidget &container, QWidget &form, Runtime &runtime)
+{
+    switch (def.kind) {
+    case ControlKind::PictureBox:
+        return new PictureBox(def, &container);
+    case ControlKind::Image:
+        return new Image(def, &container);
+    case ControlKind::CommandButton:
+        return new CommandButton(def, &container);
+    case ControlKind::Label:
+        return new Label(def, &container);
+    case ControlKind::Line:
+        return new Line(def, &container);
+    case ControlKind::DriveListBox:
+        return new DriveListBox(def, &container, runtime);
+    case ControlKind::DirListBox:
+        return new DirListBox(def, &container, runtime);
+    case ControlKind::FileListBox:
+        return new FileListBox(def, &container, runtime);
+    case ControlKind::CommonDialog:
+        break;
+    }
+    // Not a widget: it is owned by the window and shows nothing.
+    auto *dialog = new CommonDialog(def, &form, *runtime.services().colorChooser);
+    dialog->setObjectName(QString::fromLatin1(def.name));
+    return nullptr;
+}
+
+void applyPointer(QWidget &widget, const ControlDef &def)
+{
+    switch (def.mousePointer) {
+    case MousePointer::Default:
+        return;
+    case MousePointer::Arrow:
+        widget.setCursor(Qt::ArrowCursor);
+        return;
+    case MousePointer::Hourglass:
+        widget.setCursor(Qt::WaitCursor);
+        return;
+    case MousePointer::Custom:
+        break;
+    }
+    const PicturePtr cursor = FilePictureLoader::read(QString::fromUtf8(def.mouseIcon));
+    const Picture::Entry &entry = cursor->natural();
+    widget.setCursor(QCursor(QPixmap::fromImage(entry.image), entry.hotSpot.x(), entry.hotSpot.y()));
+}
+
+} // namespace
+
+void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const ControlDef> controls)
+{
+    AccessibleControls::install(); // before the first control is asked for its interface
+    std::vector<std::pair<int, QWidget *>> tabStops;
+    std::vector<QWidget *> windowed;
+    std::vector<QWidget *> lines;
+    for (const ControlDef &def : controls) {
+        QWidget *container = &form;
+        if (def.container) {
+            container = form.findChild<QWidget *>(QString::fromLatin1(def.container));
+            if (!container)
+                throw std::logic_error(std::string("container defined after its controls: ") + def.container);
+        }
+        QWidget *widget = create(def, *container, form, runtime);
+        if (!widget)
+            continue;
+        widget->setObjectName(QString::fromLatin1(def.name));
+        if (def.kind != ControlKind::Line)
+            widget->setGeometry(twipsToPixels(def.left, def.top, def.width, def.height));
+        widget->setFont(resolveFont(def.font.value_or(FontDef{})));
+        if (*def.toolTip)
+            widget->setToolTip(QString::fromUtf8(def.toolTip));
+        if (*def.accessibleName)
+            widget->setAccessibleName(QString::fromUtf8(def.accessibleName));
+        else if (!*def.caption && *def.toolTip)
+            widget->setAccessibleName(QString::fromUtf8(def.toolTip));
+        // On Linux Qt names a drop-down list by the entry it shows; what it lists goes in its
+        // description there.
+        if (def.kind == ControlKind::DriveListBox)
+            widget->setAccessibleDescription(widget->accessibleName());
+        applyPointer(*widget, def);
+        widget->setVisible(def.visible);
+        if (isWindowed(def.kind))
+            windowed.push_back(widget);
+        else if (def.kind == ControlKind::Line)
+            lines.push_back(widget);
+        if (def.tabIndex >= 0 && widget->focusPolicy() != Qt::NoFocus)
+            tabStops.emplace_back(def.tabIndex, widget);
+    }
+    for (QWidget *widget : lines)
+        widget->raise();
+    for (QWidget *widget : windowed)
+        widget->raise();
+    std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+}
+
+} // namespace forms

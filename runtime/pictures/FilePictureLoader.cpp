@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// LoadPicture over the file system.
+#include "FilePictureLoader.h"
+
+#include "IconDecoder.h"
+#include "QuietPngWarnings.h"
+#include "base/RuntimeError.h"
+#include "files/FileNameCodec.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+
+#if !defined(Q_OS_WIN)
+#include "files/FileDescriptor.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace forms {
+
+namespace {
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> magic)
+{
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+// The formats a picture file may really be when it is not an icon, by their first bytes.
+const char *otherFormat(std::span<const std::uint8_t> bytes)
+{
+    if (startsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
+        return "PNG";
+    if (startsWith(bytes, {'B', 'M'}))
+        return "BMP";
+    if (startsWith(bytes, {'G', 'I', 'F', '8'}))
+        return "GIF";
+    if (startsWith(bytes, {0xFF, 0xD8, 0xFF}))
+        return "JPEG";
+    return nullptr;
+}
+
+std::span<const std::uint8_t> asBytes(const QByteArray &data)
+{
+    return {reinterpret_cast<const std::uint8_t *>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+// Qt resource paths, and every path on Windows, go through QFile.
+QByteArray readWithQFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw RuntimeError(ErrorNumber::FileNotFound, path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(file.error() == QFileDevice::PermissionsError ? ErrorNumber::PermissionDenied
+                                                                         : ErrorNumber::PathFileAccess,
+                           path);
+    if (file.isSequential())
+        throw RuntimeError(ErrorNumber::PathFileAccess, path);
+    if (file.size() > FilePictureLoader::kMaxFileBytes)
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    return file.readAll();
+}
+
+#if !defined(Q_OS_WIN)
+int errorFor(int error, const QByteArray &name)
+{
+    switch (error) {
+    case ENOENT: {
+        // Missing file or missing folder: tell them apart by the folder.
+        const qsizetype slash = name.lastIndexOf('/');
+        if (slash <= 0)
+            return ErrorNumber::FileNotFound;
+        struct stat folder {};
+        return ::stat(name.left(slash).constData(), &folder) == 0 && S_ISDIR(folder.st_mode)
+                   ? ErrorNumber::FileNotFound
+                   : ErrorNumber::PathNotFound;
+    }
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case EACCES:
+    case EPERM:
+        return ErrorNumber::PermissionDenied;
+    case ENAMETOOLONG:
+        return ErrorNumber::BadFileName;
+    case EIO:
+        return ErrorNumber::DeviceIO;
+    case ENXIO:
+    case ENODEV:
+        return ErrorNumber::DeviceUnavailable;
+    default:
+        return ErrorNumber::PathFileAccess;
+    }
+}
+
+// Only an ordinary file is read. stat() first, so that a FIFO or a device is never
+// opened at all; O_NONBLOCK and fstat() afterwards, for one swapped in between.
+QByteArray readRegularFile(const QString &path)
+{
+    const QByteArray name = FileNameCodec::encode(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        throw RuntimeError(errorFor(errno, name), path);
+    if (!S_ISREG(info.st_mode))
+        throw RuntimeError(ErrorNumber::PathFileAccess, path);
+
+    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
+        throw RuntimeError(errorFor(errno, name), path);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw RuntimeError(ErrorNumber::PathFileAccess, path);
+    if (info.st_size > FilePictureLoader::kMaxFileBytes)
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+
+    // Read what the file holds now; it may have shrunk or grown since fstat.
+    QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < data.size()) {
+        const ssize_t got = ::read(fd.get(), data.data() + filled, static_cast<size_t>(data.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw RuntimeError(errno == EIO ? ErrorNumber::DeviceIO : ErrorNumber::PathFileAccess, path);
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    data.truncate(filled);
+    return data;
+}
+#endif
+
+PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *format, const QString &path)
+{
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QuietPngWarnings quiet;
+    const QSize size = reader.size();
+    if (!size.isValid() || std::int64_t{size.width()} * size.height() > IconDecoder::kMaxTotalPixels)
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    std::vector<Picture::Entry> images;
+    images.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.depth(), {}});
+    return std::make_shared<const Picture>(Picture::Kind::Bitmap, std::move(images));
+}
+
+// The file's bytes, read once; throws RuntimeError when it cannot be read.
+QByteArray readFile(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        throw RuntimeError(ErrorNumber::BadFileName, path);
+#if defined(Q_OS_WIN)
+    return readWithQFile(path);
+#else
+    return path.startsWith(QLatin1String(":/")) ? readWithQFile(path) : readRegularFile(path);
+#endif
+}
+
+} // namespace
+
+PicturePtr FilePictureLoader::load(const QString &path)
+{
+    QByteArray bytes = readFile(path);
+    // Choosing a file reads it several times over, and stepping through a folder meets the
+    // same bytes again: decoding them once is the whole cost of a choice.
+    if (last_ && bytes == lastBytes_)
+        return last_;
+    PicturePtr picture = fromBytes(asBytes(bytes), path);
+    lastBytes_ = std::move(bytes);
+    last_ = picture;
+    return picture;
+}
+
+PicturePtr FilePictureLoader::read(const QString &path)
+{
+    return fromBytes(asBytes(readFile(path)), path);
+}
+
+PicturePtr FilePictureLoader::fromBytes(std::span<const std::uint8_t> bytes, const QString &path)
+{
+    if (const char *format = otherFormat(bytes))
+        return readOtherFormat(bytes, format, path);
+    if (!IconDecoder::recognises(bytes))
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    IconDecoder::Result decoded = IconDecoder::decode(bytes);
+    if (decoded.images.empty())
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    return std::make_shared<const Picture>(decoded.kind, std::move(decoded.images));
+}
+
+} // namespace forms
