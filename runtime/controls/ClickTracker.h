@@ -1,40 +1,36 @@
 // SPDX-License-Identifier: MIT
-// A click as the controls count it: the left button pressed and released inside. The
-// second press of a double click is a double click, not the start of a second click.
+// The mouse events of a control as the controls count them: Click when the left button is
+// pressed and released inside, DblClick for the second press of a double click (whose release
+// completes no click), MouseMove whenever the pointer moves over it.
 #pragma once
 
-#include <QMouseEvent>
-#include <QRect>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
 
 namespace forms {
 
-class ClickTracker {
+class ClickTracker final : public QObject {
 public:
-    void press(QMouseEvent *event)
-    {
-        pressed_ = event->button() == Qt::LeftButton;
-        event->accept();
-    }
+    struct Events {
+        std::function<void()> click;
+        std::function<void()> doubleClick; // none: the second press is a press of its own
+        std::function<void()> mouseMove;
+    };
 
-    // True when this second press of the left button makes a double click; the release
-    // that follows it completes no click.
-    bool doubleClick(QMouseEvent *event)
-    {
-        pressed_ = false;
-        event->accept();
-        return event->button() == Qt::LeftButton;
-    }
+    // Watches `control`'s own mouse events, and lives as long as it does.
+    static void attach(QWidget *control, Events events);
 
-    // True when this release completes a click inside `area`.
-    bool release(QMouseEvent *event, const QRect &area)
-    {
-        const bool click = pressed_ && event->button() == Qt::LeftButton && area.contains(event->position().toPoint());
-        pressed_ = false;
-        event->accept();
-        return click;
-    }
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ClickTracker(QWidget *control, Events events);
+
+    QWidget *control_;
+    Events events_;
     bool pressed_ = false;
 };
 

@@ -2,10 +2,10 @@
 // An image control: draws its picture on its container's surface, takes clicks.
 #include "Image.h"
 
+#include "ClickTracker.h"
 #include "base/Twips.h"
 #include "pictures/FilePictureLoader.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -19,6 +19,9 @@ Image::Image(const ControlDef &definition, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     if (*definition.picture)
         picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
+    ClickTracker::attach(this, {.click = [this] { emit Click(); },
+                                .doubleClick = [this] { emit DblClick(); },
+                                .mouseMove = [this] { emit MouseMove(); }});
 }
 
 void Image::setPicture(PicturePtr picture)
@@ -45,29 +48,6 @@ void Image::paintEvent(QPaintEvent * /*event*/)
     const bool reducing = image.width() > width() * ratio || image.height() > height() * ratio;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
     painter.drawImage(rect(), image);
-}
-
-void Image::mousePressEvent(QMouseEvent *event)
-{
-    click_.press(event);
-}
-
-void Image::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (click_.release(event, rect()))
-        emit Click();
-}
-
-void Image::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (click_.doubleClick(event))
-        emit DblClick();
-}
-
-void Image::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit MouseMove();
 }
 
 } // namespace forms

@@ -2,7 +2,6 @@
 // An image control: draws its picture on its container's surface, takes clicks.
 #pragma once
 
-#include "ClickTracker.h"
 #include "core/FormDefinition.h"
 #include "pictures/Picture.h"
 
@@ -28,16 +27,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     PicturePtr picture_;
     bool stretch_;
     int imageSquare_; // pixels; 0 for the control's own size
-    ClickTracker click_;
 };
 
 } // namespace forms

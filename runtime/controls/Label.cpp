@@ -2,6 +2,8 @@
 // A label: text on an opaque background, drawn on its container's surface.
 #include "Label.h"
 
+#include "ClickTracker.h"
+
 namespace forms {
 
 namespace {
@@ -32,6 +34,9 @@ Label::Label(const ControlDef &definition, QWidget *parent)
     setAutoFillBackground(true);
     setForeColor(foreColor_);
     setBackColor(backColor_);
+    ClickTracker::attach(this, {.click = [this] { emit Click(); },
+                                .doubleClick = [this] { emit DblClick(); },
+                                .mouseMove = [this] { emit MouseMove(); }});
 }
 
 void Label::setForeColor(ColorValue color)
@@ -48,29 +53,6 @@ void Label::setBackColor(ColorValue color)
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(color));
     setPalette(p);
-}
-
-void Label::mousePressEvent(QMouseEvent *event)
-{
-    click_.press(event);
-}
-
-void Label::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (click_.release(event, rect()))
-        emit Click();
-}
-
-void Label::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (click_.doubleClick(event))
-        emit DblClick();
-}
-
-void Label::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit MouseMove();
 }
 
 } // namespace forms

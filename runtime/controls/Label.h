@@ -2,7 +2,6 @@
 // A label: text on an opaque background, drawn on its container's surface.
 #pragma once
 
-#include "ClickTracker.h"
 #include "base/ColorValue.h"
 #include "core/FormDefinition.h"
 
@@ -29,16 +28,9 @@ signals:
     void DblClick();
     void MouseMove();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     ColorValue foreColor_;
     ColorValue backColor_;
-    ClickTracker click_;
 };
 
 } // namespace forms

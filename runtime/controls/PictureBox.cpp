@@ -2,9 +2,9 @@
 // A picture box: a window of its own that shows its picture at natural size.
 #include "PictureBox.h"
 
+#include "ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace forms {
@@ -22,6 +22,9 @@ PictureBox::PictureBox(const ControlDef &definition, QWidget *parent)
     }
     setAutoFillBackground(true);
     setBackColor(backColor_);
+    ClickTracker::attach(this, {.click = [this] { emit Click(); },
+                                .doubleClick = [this] { emit DblClick(); },
+                                .mouseMove = [this] { emit MouseMove(); }});
     if (*definition.picture)
         picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
 }
@@ -49,23 +52,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     painter.drawImage(inside.topLeft(), picture_->natural().image);
-}
-
-void PictureBox::mousePressEvent(QMouseEvent *event)
-{
-    click_.press(event);
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (click_.release(event, rect()))
-        emit Click();
-}
-
-void PictureBox::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit MouseMove();
 }
 
 } // namespace forms

@@ -3,7 +3,6 @@
 // top-left corner, cut off at its edges, and can hold other controls.
 #pragma once
 
-#include "ClickTracker.h"
 #include "base/ColorValue.h"
 #include "core/FormDefinition.h"
 #include "pictures/Picture.h"
@@ -25,18 +24,16 @@ public:
 
 signals:
     void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
     void MouseMove();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     PicturePtr picture_;
     ColorValue backColor_;
-    ClickTracker click_;
 };
 
 } // namespace forms

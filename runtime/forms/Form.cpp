@@ -5,11 +5,11 @@
 #include "FormBuilder.h"
 #include "NativeWindow.h"
 #include "base/Twips.h"
+#include "controls/ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 
@@ -51,6 +51,9 @@ Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
         move(twipsToPixels(s.left), twipsToPixels(s.top));
     setAutoFillBackground(true);
     setBackColor(backColor_);
+    ClickTracker::attach(this, {.click = [this] { emit Click(); },
+                                .doubleClick = [this] { emit DblClick(); },
+                                .mouseMove = [this] { emit MouseMove(); }});
     if (*s.icon)
         setIcon(FilePictureLoader::read(QString::fromUtf8(s.icon)));
     FormBuilder::build(*this, runtime_, definition.controls);
@@ -166,29 +169,6 @@ void Form::closeEvent(QCloseEvent *event)
     }
     event->accept();
     runtime_.forms().unload(*this);
-}
-
-void Form::mousePressEvent(QMouseEvent *event)
-{
-    click_.press(event);
-}
-
-void Form::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (click_.release(event, rect()))
-        emit Click();
-}
-
-void Form::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (click_.doubleClick(event))
-        emit DblClick();
-}
-
-void Form::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit MouseMove();
 }
 
 } // namespace forms

@@ -4,7 +4,6 @@
 
 #include "UnloadMode.h"
 #include "base/ColorValue.h"
-#include "controls/ClickTracker.h"
 #include "core/FormDefinition.h"
 #include "core/Runtime.h"
 #include "pictures/Picture.h"
@@ -57,10 +56,6 @@ protected:
     template <class Handler> void handle(Handler &&handler);
 
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     friend class FormRegistry;
@@ -73,7 +68,6 @@ private:
     ColorValue backColor_;
     PicturePtr icon_;
     bool shownOnce_ = false;
-    ClickTracker click_;
 };
 
 template <class Handler> void Form::handle(Handler &&handler)

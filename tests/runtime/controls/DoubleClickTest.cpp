@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A double click on a label, an image, the window's own surface or an entry of a list
+// A double click on a label, an image, a picture box, the window's own surface or an entry of a list
 // raises Click once and then DblClick, never a second Click; a single click raises only
 // Click, and two clicks far apart in time are two clicks. The second press of a double click
 // that lands in another window (a dialog opened by the first click) is no click there.
@@ -9,6 +9,7 @@
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
+#include "controls/PictureBox.h"
 #include "core/Runtime.h"
 #include "forms/Form.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr std::array kControls = {
     ControlDef{.name = "Label1", .kind = ControlKind::Label, .left = 150, .top = 150, .width = 1500, .height = 450, .caption = "Etiqueta"},
     ControlDef{.name = "Image1", .kind = ControlKind::Image, .left = 150, .top = 750, .width = 495, .height = 495, .stretch = true},
+    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 900, .top = 750, .width = 1200, .height = 900},
     ControlDef{.name = "File1", .kind = ControlKind::FileListBox, .left = 2250, .top = 150, .width = 1935, .height = 1455, .tabIndex = 1, .pattern = "*.ico"},
     ControlDef{.name = "Dir1", .kind = ControlKind::DirListBox, .left = 2250, .top = 1800, .width = 1935, .height = 1455, .tabIndex = 2},
 };
@@ -98,6 +100,9 @@ struct Spies {
         } else if (auto *image = qobject_cast<Image *>(o)) {
             click = std::make_unique<QSignalSpy>(image, &Image::Click);
             dblClick = std::make_unique<QSignalSpy>(image, &Image::DblClick);
+        } else if (auto *box = qobject_cast<PictureBox *>(o)) {
+            click = std::make_unique<QSignalSpy>(box, &PictureBox::Click);
+            dblClick = std::make_unique<QSignalSpy>(box, &PictureBox::DblClick);
         } else if (auto *list = qobject_cast<EntryListView *>(o)) {
             click = std::make_unique<QSignalSpy>(list, &EntryListView::Click);
             dblClick = std::make_unique<QSignalSpy>(list, &EntryListView::DblClick);
@@ -117,7 +122,7 @@ private slots:
     void aDoubleClickIsOneClickThenDblClick_data()
     {
         QTest::addColumn<QString>("place");
-        for (const char *place : {"Label1", "Image1", "surface", "File1", "Dir1"})
+        for (const char *place : {"Label1", "Image1", "Picture1", "surface", "File1", "Dir1"})
             QTest::newRow(place) << QString::fromLatin1(place);
     }
 
