@@ -55,6 +55,14 @@ void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int curre
     quiet_ = false;
 }
 
+QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // With no entry chosen the view would take the first one whatever the key: End takes the last.
+    if (action == MoveEnd && !currentIndex().isValid() && ListCount() > 0)
+        return model_->index(ListCount() - 1);
+    return QListView::moveCursor(action, modifiers);
+}
+
 void EntryListView::focusInEvent(QFocusEvent *event)
 {
     // The view would make the first entry current on focus: that is no choice of the user's.

@@ -35,6 +35,7 @@ protected:
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
     void refill(std::vector<ListEntryModel::Entry> entries, int current);
     void focusInEvent(QFocusEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Draws the entries, and the focus rectangle while the list has the focus: on the
     // current entry, on the first where none is current, on the list's inside when empty.
     void paintEvent(QPaintEvent *event) override;

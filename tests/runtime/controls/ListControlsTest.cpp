@@ -308,6 +308,26 @@ private slots:
         QCOMPARE(clicks.count(), 3);
     }
 
+    void withNothingChosenEndChoosesTheLastEntry()
+    {
+        Tree tree;
+        populate(tree);
+        Fixture f;
+        auto *list = new forms::FileListBox(kFileDef, &f.window, f.runtime);
+        list->setGeometry(0, 0, 200, 200);
+        list->setPath(tree.path());
+        f.show();
+        QSignalSpy clicks(list, &forms::FileListBox::Click);
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->ListIndex(), list->ListCount() - 1);
+        QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->FileName(), QStringLiteral("a.ico"));
+        QCOMPARE(clicks.count(), 2);
+    }
+
     void listsKeepWhatTheyShowWhenAFolderCannotBeRead()
     {
         Tree tree;
