@@ -7,11 +7,11 @@
 #include "NamePattern.h"
 
 #ifndef Q_OS_WIN
+#include "OpenFolder.h"
+
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
@@ -33,12 +33,6 @@ int FolderListing::stampOf(const QByteArray &, Stamp &)
 }
 
 #else
-
-namespace {
-struct CloseDir {
-    void operator()(DIR *dir) const { ::closedir(dir); }
-};
-} // namespace
 
 int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
 {
@@ -66,31 +60,21 @@ FolderListing FolderListing::read(const QString &folder)
     listing.error_ = stampOf(path, listing.stamp_);
     if (listing.error_ != 0)
         return listing;
-    const std::unique_ptr<DIR, CloseDir> dir(::opendir(path.constData()));
-    if (!dir) {
+    OpenFolder dir(path.constData());
+    if (!dir.valid()) {
         listing.error_ = errno;
         return listing;
     }
-    const int fd = ::dirfd(dir.get());
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir.get());
-        if (!entry)
-            break;
+    while (const dirent *entry = dir.next()) {
         const char *name = entry->d_name;
         if (name[0] == '.') // hidden, and the folder itself and its parent
             continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat info {};
-            if (::fstatat(fd, name, &info, 0) != 0)
-                continue; // a dangling link, or gone since the listing
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        if (type != DT_DIR && type != DT_REG)
+        const OpenFolder::Kind kind = dir.kindOf(*entry);
+        if (kind == OpenFolder::Kind::Other)
             continue;
         const std::size_t length = std::strlen(name);
-        listing.entries_.push_back({std::uint32_t(listing.names_.size()), std::uint32_t(length), type == DT_DIR});
+        listing.entries_.push_back(
+            {std::uint32_t(listing.names_.size()), std::uint32_t(length), kind == OpenFolder::Kind::Folder});
         listing.names_.append(name, length);
     }
     if (errno != 0) {

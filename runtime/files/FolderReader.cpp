@@ -11,6 +11,7 @@
 
 #ifndef Q_OS_WIN
 #include "FileNameCodec.h"
+#include "OpenFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -84,10 +85,6 @@ QString FolderReader::currentFolder()
 
 namespace {
 
-struct CloseDir {
-    void operator()(DIR *dir) const { ::closedir(dir); }
-};
-
 [[noreturn]] void fail(int error, const QString &folder)
 {
     switch (error) {
@@ -113,22 +110,17 @@ struct CloseDir {
 
 enum class Want { Folders, Files };
 
-// One pass of readdir; the entry's type from the directory where the file system gives
-// it, from stat (following links) where it does not or where the entry is a link.
+// One pass of readdir.
 template <class Accept> std::vector<QString> read(const QString &folder, Want want, Accept accept)
 {
     const QByteArray path = FileNameCodec::encode(folder);
-    const std::unique_ptr<DIR, CloseDir> dir(::opendir(path.constData()));
-    if (!dir)
+    OpenFolder dir(path.constData());
+    if (!dir.valid())
         fail(errno, folder);
-    const int fd = ::dirfd(dir.get());
+    const OpenFolder::Kind wanted = want == Want::Folders ? OpenFolder::Kind::Folder : OpenFolder::Kind::File;
     std::vector<QString> names;
     int seen = 0;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir.get());
-        if (!entry)
-            break;
+    while (const dirent *entry = dir.next()) {
         if (++seen % kTickEvery == 0)
             BusyCursor::tick();
         const char *name = entry->d_name;
@@ -137,14 +129,7 @@ template <class Accept> std::vector<QString> read(const QString &folder, Want wa
         const auto length = qsizetype(std::strlen(name));
         if (!accept(name, length))
             continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat info {};
-            if (::fstatat(fd, name, &info, 0) != 0)
-                continue; // a dangling link, or gone since the listing
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        if (type == (want == Want::Folders ? DT_DIR : DT_REG))
+        if (dir.kindOf(*entry) == wanted)
             names.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, length)));
     }
     if (errno != 0)

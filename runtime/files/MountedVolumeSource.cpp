@@ -4,6 +4,7 @@
 #include "MountedVolumeSource.h"
 
 #include "FileNameCodec.h"
+#include "OpenFolder.h"
 
 #include <QFile>
 
@@ -19,10 +20,6 @@
 namespace forms {
 
 namespace {
-struct CloseDir {
-    void operator()(DIR *dir) const { ::closedir(dir); }
-};
-
 // File systems that hold files on a disk of some kind.
 constexpr const char *kDiskTypes[] = {"ext2", "ext3",     "ext4", "xfs",   "btrfs",  "zfs",     "jfs",   "reiserfs",
                                       "f2fs", "bcachefs", "vfat", "msdos", "exfat",  "ntfs",    "ntfs3", "fuseblk",
@@ -169,10 +166,10 @@ QString MountedVolumeSource::labelOf(const QString &device) const
 {
     const QByteArray folder = FileNameCodec::encode(labelFolder_);
     const QByteArray target = canonical(FileNameCodec::encode(device));
-    const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.constData()));
-    if (!dir)
+    OpenFolder dir(folder.constData());
+    if (!dir.valid())
         return {};
-    while (const dirent *entry = ::readdir(dir.get())) {
+    while (const dirent *entry = dir.next()) {
         const QByteArray name(entry->d_name);
         if (name.startsWith('.'))
             continue;

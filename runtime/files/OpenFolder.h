@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// A folder opened to read its entries, closed again on every path out of its scope.
+#pragma once
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace forms {
+
+class OpenFolder {
+public:
+    enum class Kind { Folder, File, Other };
+
+    explicit OpenFolder(const char *path) noexcept : dir_(::opendir(path)) {}
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    ~OpenFolder()
+    {
+        if (dir_)
+            ::closedir(dir_);
+    }
+
+    // False when the folder could not be opened; errno says why.
+    bool valid() const noexcept { return dir_ != nullptr; }
+
+    // The next entry, or none at the end of the folder or on an error (errno then says
+    // which: it is 0 at the end).
+    const dirent *next() noexcept
+    {
+        errno = 0;
+        return ::readdir(dir_);
+    }
+
+    // What an entry is: from the folder where the file system tells, from the file itself
+    // (links followed) where it does not or where the entry is a link. A dangling link, or
+    // an entry gone since the listing, is Other.
+    Kind kindOf(const dirent &entry) const noexcept
+    {
+        unsigned char type = entry.d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::fstatat(::dirfd(dir_), entry.d_name, &info, 0) != 0)
+                return Kind::Other;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        return type == DT_DIR ? Kind::Folder : type == DT_REG ? Kind::File : Kind::Other;
+    }
+
+private:
+    DIR *dir_;
+};
+
+} // namespace forms
