@@ -6,14 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${ORVANTO_WEBSITE:?the configured website address}"
 
-# A stand-in for the desktop's opener that only records what it was given.
-mkdir -p "$E2E_TMP/bin"
-cat >"$E2E_TMP/bin/xdg-open" <<STANDIN
-#!/bin/sh
-printf '%s\n' "\$*" >>"$E2E_TMP/opened"
-STANDIN
-chmod +x "$E2E_TMP/bin/xdg-open"
-export PATH="$E2E_TMP/bin:$PATH"
+stand_in_opener
 
 start_x
 start_app

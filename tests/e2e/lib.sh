@@ -69,6 +69,18 @@ start_x() {
     fail "openbox (pid $WM_PID) still running but not ready on $DISPLAY after 60 s"
 }
 
+# Puts a stand-in for the desktop's web-address opener first on PATH: it writes each call's
+# arguments on a line of its own in $E2E_TMP/opened.
+stand_in_opener() {
+    mkdir -p "$E2E_TMP/bin"
+    cat >"$E2E_TMP/bin/xdg-open" <<STANDIN
+#!/bin/sh
+printf '%s\n' "\$*" >>"$E2E_TMP/opened"
+STANDIN
+    chmod +x "$E2E_TMP/bin/xdg-open"
+    export PATH="$E2E_TMP/bin:$PATH"
+}
+
 # Starts the program in the background; its pid is in APP_PID.
 start_app() {
     (cd "${1:-$E2E_TMP}" && exec "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
