@@ -281,13 +281,10 @@ private slots:
 
     void fileListClicksFollowTheMouseAndTheKeys()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        auto *list = new forms::FileListBox(kFileDef, &f.window, f.runtime);
+        FilledFileList filled;
+        forms::FileListBox *list = &filled.list;
         list->setGeometry(0, 0, 200, 200);
-        list->setPath(tree.path());
-        f.show();
+        filled.f.show();
         QSignalSpy clicks(list, &forms::FileListBox::Click);
 
         // Focus alone chooses nothing; the first Down chooses the first entry.
@@ -310,13 +307,10 @@ private slots:
 
     void withNothingChosenEndChoosesTheLastEntry()
     {
-        Tree tree;
-        populate(tree);
-        Fixture f;
-        auto *list = new forms::FileListBox(kFileDef, &f.window, f.runtime);
+        FilledFileList filled;
+        forms::FileListBox *list = &filled.list;
         list->setGeometry(0, 0, 200, 200);
-        list->setPath(tree.path());
-        f.show();
+        filled.f.show();
         QSignalSpy clicks(list, &forms::FileListBox::Click);
         list->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(list->hasFocus());
