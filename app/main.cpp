@@ -4,6 +4,7 @@
 #include "StartupEnvironment.h"
 #include "files/FolderReadAhead.h"
 #include "files/FolderReader.h"
+#include "forms/FontConfigReadAhead.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
         return 1;
     }
+    // So is the font configuration, once the program's own changes to its environment are made.
+    forms::FontConfigReadAhead fontConfig;
     // The program reads no command line, and neither does the toolkit: it gets the
     // program's name alone, so its own options (-reverse, -style, -geometry, -platform...)
     // change nothing. QT_QPA_PLATFORM still chooses the platform.
@@ -30,6 +33,7 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     std::array<char *, 2> toolkitArgv = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     QApplication qtApp(toolkitArgc, toolkitArgv.data());
+    fontConfig.wait();
     // The program speaks Spanish whatever the user's locale, and so do the toolkit's own
     // texts (the colour dialog's buttons and labels).
     QTranslator toolkitTexts;

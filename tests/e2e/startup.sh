@@ -42,7 +42,7 @@ start="$E2E_TMP/inicio"
 mkdir -p "$start/carpeta"
 touch "$start/a.ico" "$start/b.txt"
 if strace -o /dev/null true 2>/dev/null; then
-    (cd "$start" && exec strace -f -qq -y -e trace=execve,getdents64 -o "$E2E_TMP/trace" "$ORVANTO_BIN") \
+    (cd "$start" && exec strace -f -qq -y -e trace=execve,getdents64,openat -o "$E2E_TMP/trace" "$ORVANTO_BIN") \
         >"$E2E_TMP/app.log" 2>&1 &
     traced=$!
     E2E_PIDS+=("$traced")
@@ -51,10 +51,30 @@ if strace -o /dev/null true 2>/dev/null; then
     wmctrl -i -c "$win3"
     wait "$traced" || true
     # A listing ends with the call that finds no more entries.
-    listings=$(grep -F "<$start>" "$E2E_TMP/trace" | grep -c ') = 0$') || true
+    listings=$(grep -F "<$start>" "$E2E_TMP/trace" | grep getdents64 | grep -c ') = 0$') || true
     [[ "$listings" == "1" ]] || fail "start folder listed $listings times: $(grep -F "<$start>" "$E2E_TMP/trace")"
     main_thread=$(grep -m1 execve "$E2E_TMP/trace" | awk '{ print $1 }')
-    reader=$(grep -F "<$start>" "$E2E_TMP/trace" | head -n1 | awk '{ print $1 }')
+    reader=$(grep -F "<$start>" "$E2E_TMP/trace" | grep -m1 getdents64 | awk '{ print $1 }')
     [[ "$reader" != "$main_thread" ]] || fail "start folder listed on the main thread"
+    # So is the font configuration.
+    fonts=$(grep -m1 'fonts\.conf' "$E2E_TMP/trace" | awk '{ print $1 }')
+    [[ -n "$fonts" && "$fonts" != "$main_thread" ]] ||
+        fail "font configuration read on the main thread: $(grep -m1 'fonts\.conf' "$E2E_TMP/trace")"
+
+    # Started with a desktop's start-up notice, which the toolkit takes out of the environment
+    # during its set-up, the font configuration is read where the toolkit asks for it, not
+    # beside that set-up.
+    (cd "$start" && DESKTOP_STARTUP_ID=orvanto-prueba_TIME0 exec strace -f -qq -e trace=execve,openat \
+        -o "$E2E_TMP/trace-notice" "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+    traced=$!
+    E2E_PIDS+=("$traced")
+    win4=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvanto   Versión' 2>/dev/null | head -n1) || true
+    [[ -n "$win4" ]] || fail "copy started with a start-up notice has no window"
+    wmctrl -i -c "$win4"
+    wait "$traced" || true
+    main_thread=$(grep -m1 execve "$E2E_TMP/trace-notice" | awk '{ print $1 }')
+    fonts=$(grep -m1 'fonts\.conf' "$E2E_TMP/trace-notice" | awk '{ print $1 }')
+    [[ "$fonts" == "$main_thread" ]] ||
+        fail "font configuration read beside the toolkit despite a start-up notice: $fonts, main $main_thread"
 fi
 echo "PASS"
