@@ -2,8 +2,9 @@
 # Bad surroundings give a clear result: without a display the program says why in one
 # line and exits non-zero at once; with a locale that is not UTF-8 the Spanish title
 # still reads right, and so with a locale that is not Spanish or that the system lacks;
-# started in a folder that was removed, it starts all the same; when the display goes
-# away the program ends at once, non-zero.
+# started in a folder that was removed, it starts all the same; started among libraries of
+# the names it links, it loads none of them; when the display goes away the program ends at
+# once, non-zero.
 source "$(dirname "$0")/lib.sh"
 
 check_refused() {
@@ -41,6 +42,23 @@ win=$(find_window "$APP_PID" '^Orvanto') || true
 wmctrl -i -c "$win"
 wait_exit "$APP_PID" 2
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit when started in a removed folder: $EXIT_STATUS"
+# Started in a folder that holds libraries named like those the program links, it loads the
+# system's: nothing in the folder it starts in is run.
+lure="$E2E_TMP/con-bibliotecas"
+mkdir -p "$lure"
+printf '%s\n' '#include <stdio.h>' \
+    '__attribute__((constructor)) static void loaded(void) { FILE *f = fopen("cargada", "w"); if (f) fclose(f); }' \
+    >"$E2E_TMP/lure.c"
+for library in $(readelf -d "$ORVANTO_BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+    "${CC:-cc}" -shared -fPIC -o "$lure/$library" "$E2E_TMP/lure.c" || fail "cannot build a stand-in $library"
+done
+start_app "$lure"
+win=$(find_window "$APP_PID" '^Orvanto') || true
+[[ -n "$win" ]] || fail "no window when started among stand-in libraries: $(cat "$E2E_TMP/app.log")"
+[[ ! -e "$lure/cargada" ]] || fail "a library in the start folder was loaded"
+wmctrl -i -c "$win"
+wait_exit "$APP_PID" 2
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit when started among stand-in libraries: $EXIT_STATUS"
 # The display goes away under a running program: it must end, not hang or spin.
 start_app
 win=$(find_window "$APP_PID" '^Orvanto') || true
