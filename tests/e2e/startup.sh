@@ -37,44 +37,44 @@ wait_exit "$second" 2
 [[ "$EXIT_STATUS" == "0" ]] || fail "second copy after close: $EXIT_STATUS"
 
 # The folder it starts in is listed once for both lists, on a thread of its own so that the
-# listing overlaps the toolkit's set-up. Where tracing is not allowed, this part is skipped.
+# listing overlaps the toolkit's set-up; so is the font configuration read. Where tracing is
+# not allowed, this part is skipped.
 start="$E2E_TMP/inicio"
 mkdir -p "$start/carpeta"
 touch "$start/a.ico" "$start/b.txt"
-if strace -o /dev/null true 2>/dev/null; then
-    (cd "$start" && exec strace -f -qq -y -e trace=execve,getdents64,openat -o "$E2E_TMP/trace" "$ORVANTO_BIN") \
-        >"$E2E_TMP/app.log" 2>&1 &
+
+# Starts the program in $start under strace with a file a thread (so that no call is split
+# between threads), ENV... set, and closes its window. Sets MAIN to the main thread's file.
+traced_start() {
+    local name=$1 traced win
+    shift
+    (cd "$start" && exec env "$@" strace -ff -qq -y -e trace=execve,getdents64,openat -o "$E2E_TMP/$name" \
+        "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
     traced=$!
     E2E_PIDS+=("$traced")
-    win3=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvanto   Versión' 2>/dev/null | head -n1) || true
-    [[ -n "$win3" ]] || fail "traced copy has no window"
-    wmctrl -i -c "$win3"
+    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvanto   Versión' 2>/dev/null | head -n1) || true
+    [[ -n "$win" ]] || fail "traced copy ($name) has no window"
+    wmctrl -i -c "$win"
     wait "$traced" || true
+    MAIN=$(grep -l execve "$E2E_TMP/$name".*)
+}
+
+if strace -o /dev/null true 2>/dev/null; then
+    traced_start trace
     # A listing ends with the call that finds no more entries.
-    listings=$(grep -F "<$start>" "$E2E_TMP/trace" | grep getdents64 | grep -c ') = 0$') || true
-    [[ "$listings" == "1" ]] || fail "start folder listed $listings times: $(grep -F "<$start>" "$E2E_TMP/trace")"
-    main_thread=$(grep -m1 execve "$E2E_TMP/trace" | awk '{ print $1 }')
-    reader=$(grep -F "<$start>" "$E2E_TMP/trace" | grep -m1 getdents64 | awk '{ print $1 }')
-    [[ "$reader" != "$main_thread" ]] || fail "start folder listed on the main thread"
-    # So is the font configuration.
-    fonts=$(grep -m1 'fonts\.conf' "$E2E_TMP/trace" | awk '{ print $1 }')
-    [[ -n "$fonts" && "$fonts" != "$main_thread" ]] ||
-        fail "font configuration read on the main thread: $(grep -m1 'fonts\.conf' "$E2E_TMP/trace")"
+    listings=$(cat "$E2E_TMP"/trace.* | grep -F "<$start>" | grep getdents64 | grep -c ') = 0$') || true
+    [[ "$listings" == "1" ]] || fail "start folder listed $listings times"
+    readers=$(grep -l "getdents64([0-9]*<$start>" "$E2E_TMP"/trace.*) || true
+    [[ -n "$readers" ]] || fail "start folder never listed"
+    ! grep -qxF "$MAIN" <<<"$readers" || fail "start folder listed on the main thread"
+    fonts=$(grep -l 'fonts\.conf' "$E2E_TMP"/trace.*) || true
+    [[ -n "$fonts" ]] && ! grep -qxF "$MAIN" <<<"$fonts" || fail "font configuration read on the main thread"
 
     # Started with a desktop's start-up notice, which the toolkit takes out of the environment
     # during its set-up, the font configuration is read where the toolkit asks for it, not
     # beside that set-up.
-    (cd "$start" && DESKTOP_STARTUP_ID=orvanto-prueba_TIME0 exec strace -f -qq -e trace=execve,openat \
-        -o "$E2E_TMP/trace-notice" "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
-    traced=$!
-    E2E_PIDS+=("$traced")
-    win4=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvanto   Versión' 2>/dev/null | head -n1) || true
-    [[ -n "$win4" ]] || fail "copy started with a start-up notice has no window"
-    wmctrl -i -c "$win4"
-    wait "$traced" || true
-    main_thread=$(grep -m1 execve "$E2E_TMP/trace-notice" | awk '{ print $1 }')
-    fonts=$(grep -m1 'fonts\.conf' "$E2E_TMP/trace-notice" | awk '{ print $1 }')
-    [[ "$fonts" == "$main_thread" ]] ||
-        fail "font configuration read beside the toolkit despite a start-up notice: $fonts, main $main_thread"
+    traced_start notice DESKTOP_STARTUP_ID=orvanto-prueba_TIME0
+    fonts=$(grep -l 'fonts\.conf' "$E2E_TMP"/notice.*) || true
+    [[ "$fonts" == "$MAIN" ]] || fail "font configuration read beside the toolkit despite a start-up notice: $fonts"
 fi
 echo "PASS"
