@@ -10,8 +10,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -29,6 +32,32 @@ Qt::WindowFlags flagsFor(const FormSettings &s)
         }
     }
     return flags;
+}
+
+// Title bars, task bars and window switchers draw a window icon at 16 to 64 px, twice that
+// on a scale-2 screen: larger images would only make the trip to the window system, which
+// reads them back (a 256 px image alone is 256 KB), at every new icon.
+constexpr int kLargestWindowIconSide = 128;
+
+int sideOf(const Picture::Entry &entry)
+{
+    return std::max(entry.image.width(), entry.image.height());
+}
+
+// The picture's images no larger than that; a picture with none that small gives its
+// smallest (every image of that size, as the picture itself would).
+QIcon windowIconOf(const Picture &picture)
+{
+    const std::vector<Picture::Entry> &images = picture.images();
+    const int smallest = sideOf(*std::min_element(images.begin(), images.end(),
+                                                  [](const auto &a, const auto &b) { return sideOf(a) < sideOf(b); }));
+    const int largest = std::max(kLargestWindowIconSide, smallest);
+    QIcon icon;
+    for (const Picture::Entry &entry : images) {
+        if (sideOf(entry) <= largest)
+            icon.addPixmap(QPixmap::fromImage(entry.image));
+    }
+    return icon;
 }
 } // namespace
 
@@ -119,7 +148,7 @@ void Form::setIcon(const PicturePtr &picture)
     if (!picture || picture->kind() != Picture::Kind::Icon)
         throw RuntimeError(ErrorNumber::InvalidPicture);
     icon_ = picture;
-    setWindowIcon(picture->toIcon());
+    setWindowIcon(windowIconOf(*picture));
 }
 
 void Form::placeOnFirstShow()
