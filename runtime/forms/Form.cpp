@@ -4,6 +4,7 @@
 
 #include "FormBuilder.h"
 #include "NativeWindow.h"
+#include "WindowIconEngine.h"
 #include "base/Twips.h"
 #include "controls/ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
@@ -52,12 +53,12 @@ QIcon windowIconOf(const Picture &picture)
     const int smallest = sideOf(*std::min_element(images.begin(), images.end(),
                                                   [](const auto &a, const auto &b) { return sideOf(a) < sideOf(b); }));
     const int largest = std::max(kLargestWindowIconSide, smallest);
-    QIcon icon;
+    QList<QPixmap> pixmaps;
     for (const Picture::Entry &entry : images) {
         if (sideOf(entry) <= largest)
-            icon.addPixmap(QPixmap::fromImage(entry.image));
+            pixmaps.push_back(QPixmap::fromImage(entry.image));
     }
-    return icon;
+    return QIcon(new WindowIconEngine(pixmaps)); // the icon owns its engine
 }
 } // namespace
 
