@@ -22,6 +22,13 @@
 
 #include <benchmark/benchmark.h>
 
+#if ORVANTO_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -159,14 +166,24 @@ void BM_File1Click(benchmark::State &state)
     Program program(folders().two());
     program.counter.paints = 0;
     int row = 0;
+    // The handler's part of each choice apart from the drawing after it, which waits for the
+    // X server (and so for the window manager's reading of the new icon and title).
+    double handlerMs = 0, handlerCpuMs = 0;
     for (auto _ : state) {
         const int before = program.counter.paints;
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         program.main->File1->setListIndex(row); // raises Click, so File1_Click runs
+        handlerCpuMs += threadCpuMs() - cpuStart;
+        handlerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         row = 1 - row;
         untilDrawn(program.counter, before);
     }
     if (program.counter.paints < int(state.iterations()))
         state.SkipWithError("the previews were not drawn at every choice");
+    const double choices = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["handler_us"] = handlerMs * 1e3 / choices;
+    state.counters["handler_cpu_us"] = handlerCpuMs * 1e3 / choices;
 }
 
 void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
@@ -210,7 +227,20 @@ void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
     state.counters["worst_cpu_ms"] = *std::max_element(cpuSteps.begin(), cpuSteps.end());
 }
 
-// A part of a choice, apart: the new window icon, every size of it handed to the window system.
+// Waits until the X server has handled every request sent so far (one round trip); does
+// nothing off X.
+void untilTheServerHasIt()
+{
+#if ORVANTO_HAVE_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+}
+
+// A part of a choice, apart: the new window icon, handed to the window system. Each one is
+// timed until the X server has taken it: without that wait the loop would run ahead of the
+// server and of the window manager reading each icon back, and the next benchmark would pay.
 void BM_WindowIconAlone(benchmark::State &state)
 {
     if (!folders().ok)
@@ -224,6 +254,7 @@ void BM_WindowIconAlone(benchmark::State &state)
         program.main->setIcon(pictures[which]);
         which = 1 - which;
         QCoreApplication::processEvents();
+        untilTheServerHasIt();
     }
 }
 

@@ -4,14 +4,18 @@
 
 #include "FormBuilder.h"
 #include "NativeWindow.h"
+#include "WindowIconEngine.h"
 #include "base/Twips.h"
 #include "controls/ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -29,6 +33,32 @@ Qt::WindowFlags flagsFor(const FormSettings &s)
         }
     }
     return flags;
+}
+
+// Title bars, task bars and window switchers draw a window icon at 16 to 64 px, twice that
+// on a scale-2 screen: larger images would only make the trip to the window system, which
+// reads them back (a 256 px image alone is 256 KB), at every new icon.
+constexpr int kLargestWindowIconSide = 128;
+
+int sideOf(const Picture::Entry &entry)
+{
+    return std::max(entry.image.width(), entry.image.height());
+}
+
+// The picture's images no larger than that; a picture with none that small gives its
+// smallest (every image of that size, as the picture itself would).
+QIcon windowIconOf(const Picture &picture)
+{
+    const std::vector<Picture::Entry> &images = picture.images();
+    const int smallest = sideOf(*std::min_element(images.begin(), images.end(),
+                                                  [](const auto &a, const auto &b) { return sideOf(a) < sideOf(b); }));
+    const int largest = std::max(kLargestWindowIconSide, smallest);
+    QList<QPixmap> pixmaps;
+    for (const Picture::Entry &entry : images) {
+        if (sideOf(entry) <= largest)
+            pixmaps.push_back(QPixmap::fromImage(entry.image));
+    }
+    return QIcon(new WindowIconEngine(pixmaps)); // the icon owns its engine
 }
 } // namespace
 
@@ -119,7 +149,7 @@ void Form::setIcon(const PicturePtr &picture)
     if (!picture || picture->kind() != Picture::Kind::Icon)
         throw RuntimeError(ErrorNumber::InvalidPicture);
     icon_ = picture;
-    setWindowIcon(picture->toIcon());
+    setWindowIcon(windowIconOf(*picture));
 }
 
 void Form::placeOnFirstShow()

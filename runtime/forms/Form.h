@@ -31,7 +31,8 @@ public:
     void setCaption(const QString &caption);
     ColorValue BackColor() const noexcept { return backColor_; }
     void setBackColor(ColorValue color);
-    // The window icon; only an icon is accepted (481 otherwise).
+    // The window icon; only an icon is accepted (481 otherwise). The picture keeps every
+    // image; the window system gets those up to 128 px (or the smallest alone).
     void setIcon(const PicturePtr &picture);
     const PicturePtr &Icon() const noexcept { return icon_; }
 

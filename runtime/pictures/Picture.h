@@ -35,7 +35,7 @@ public:
     // one nearest to it.
     const Entry &natural() const;
 
-    // Every image, for a window icon.
+    // Every image, as one icon that draws at any size.
     QIcon toIcon() const;
 
 private:

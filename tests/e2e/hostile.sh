@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Hostile files through the real X server, chosen one after another by keyboard: an icon of
-# four PNG images near 1024 px (a window icon of almost 16 MiB, close to the largest request
-# the X server takes), an 8 GiB sparse file, a file that became a pipe after the listing, and
-# text under the icon's name. The program goes on: the title names each file, no message
-# box opens, and the large icon reaches the window manager.
+# four PNG images near 1024 px (16 MiB of pixels, none small enough for a title bar), an
+# 8 GiB sparse file, a file that became a pipe after the listing, and text under the icon's
+# name. The program goes on: the title names each file, no message box opens, and the
+# large icon's smallest image reaches the window manager, alone.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -56,9 +56,10 @@ expect_title() {
 }
 xdotool mousemove $((mx + 240)) $((my + 120)) click 1
 expect_title "a grande.ico"
-# The window icon took the picture: its 1024 px image comes first.
-icon=$(xprop -len 16 -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON)
-[[ "$icon" == "_NET_WM_ICON = 1024, 1024"* ]] || fail "window icon: ${icon:0:60}"
+# The window icon took the picture: its 1021 px image, and nothing after it (xprop reads
+# 250,000 bytes unless told more: room for the four images is asked for).
+icon=$(xprop -len $((4 * (4 + 1024 * 1024 * 4))) -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk -F', ' '{ print $1 ", " $2 ", " NF }')
+[[ "$icon" == "_NET_WM_ICON = 1021, 1021, $((2 + 1021 * 1021))" ]] || fail "window icon: ${icon:0:60}"
 for name in "b disperso.ico" "c tubo.ico" "d texto.ico"; do
     xdotool key Down
     expect_title "$name"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which image of a picture each consumer gets: the nearest for a square, the natural one,
-// and every image in the window icon.
+// and every image in one icon.
 #include "pictures/Picture.h"
 
 #include <QtTest>

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// A window icon that hands out its images as they are, for the sizes it has.
+#pragma once
+
+#include <QIcon>
+#include <QIconEngine>
+#include <QList>
+#include <QPixmap>
+
+namespace forms {
+
+// The window system asks a new window icon for every size it has, once. An icon made
+// with QIcon::addPixmap answers each of them through the application's pixmap cache,
+// filing a copy under a key of that icon's own that no later icon asks for again: at each
+// choice of a file, string keys built, looked up and filed, and the cache filled with dead
+// pixmaps that push out those the style keeps there. This one gives the image itself for
+// a size it has, and answers every other question (other sizes, modes, states) as an icon
+// made of the same images does, since it asks one.
+class WindowIconEngine : public QIconEngine {
+public:
+    explicit WindowIconEngine(const QList<QPixmap> &pixmaps);
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override;
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    bool isNull() override;
+    QString key() const override;
+    QIconEngine *clone() const override;
+
+private:
+    QList<QPixmap> bySize_; // one image a size; of two the same size, the later, as in QIcon
+    QIcon same_;            // the same images as an ordinary icon, for every other question
+};
+
+} // namespace forms

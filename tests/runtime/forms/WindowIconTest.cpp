@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// The window icon a picture gives a window: the window system gets its images up to
+// 128 px (or its smallest alone), while the window's Icon keeps the picture whole; a
+// cursor or a bitmap is refused and the icon stays as it was.
+#include "FakeServices.h"
+#include "core/Runtime.h"
+#include "forms/Form.h"
+
+#include <QWindow>
+#include <QtTest>
+
+#include <algorithm>
+#include <utility>
+
+using namespace forms;
+using testing_support::FakeServices;
+
+Q_DECLARE_METATYPE(Picture::Kind)
+
+namespace {
+
+const FormDefinition kDef{.settings = {.caption = "Probe", .clientWidth = 1500, .clientHeight = 1500}, .controls = {}};
+
+class Probe : public Form {
+public:
+    explicit Probe(Runtime &runtime) : Form(runtime, "Probe", kDef) {}
+};
+
+// "16 32 256x64" is a 16 px square, a 32 px square and a 256 x 64 image; each image is
+// filled with a colour of its own (its place in the picture in the green channel), so the
+// image that reaches the window can be told from another of the same size.
+PicturePtr pictureOf(const QString &sizes, Picture::Kind kind = Picture::Kind::Icon)
+{
+    std::vector<Picture::Entry> images;
+    for (const QString &item : sizes.split(QLatin1Char(' '))) {
+        const QStringList parts = item.split(QLatin1Char('x'));
+        const int width = parts[0].toInt();
+        const int height = parts.size() > 1 ? parts[1].toInt() : width;
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(qRgb(200, int(images.size()) * 10, 50));
+        images.push_back({image, 32, {}});
+    }
+    return std::make_shared<const Picture>(kind, std::move(images));
+}
+
+QList<QSize> sizesOf(const QString &sizes)
+{
+    QList<QSize> out;
+    for (const QString &item : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(QLatin1Char('x'));
+        const int width = parts[0].toInt();
+        out.push_back(QSize(width, parts.size() > 1 ? parts[1].toInt() : width));
+    }
+    return out;
+}
+
+QList<QSize> sorted(QList<QSize> sizes)
+{
+    std::sort(sizes.begin(), sizes.end(),
+              [](QSize a, QSize b) { return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height()); });
+    return sizes;
+}
+
+// The window's native side, where the window system's icon comes from.
+struct Fixture {
+    FakeServices fakes;
+    Runtime runtime{AppInfo{.Title = QStringLiteral("Orvanto")}, fakes.take()};
+    Probe form{runtime};
+    Fixture() { form.winId(); }
+    QIcon windowIcon() const { return form.windowHandle()->icon(); }
+};
+
+} // namespace
+
+class WindowIconTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sizesHandedToTheWindow_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("small images only") << "16 24 32 48 64"
+                                           << "16 24 32 48 64";
+        QTest::newRow("small images and 256") << "16 32 48 256"
+                                              << "16 32 48";
+        QTest::newRow("256 first, then small") << "256 32 16"
+                                               << "16 32";
+        QTest::newRow("128 exactly is kept") << "64 128 256"
+                                             << "64 128";
+        QTest::newRow("129 is left out") << "32 129"
+                                         << "32";
+        QTest::newRow("256 only") << "256"
+                                  << "256";
+        QTest::newRow("none small: the smallest alone") << "256 192"
+                                                        << "192";
+        QTest::newRow("by the longer side") << "32 256x64 64x128"
+                                            << "32 64x128";
+        QTest::newRow("one image of 16") << "16"
+                                         << "16";
+    }
+
+    void sizesHandedToTheWindow()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, handed);
+        Fixture f;
+        const PicturePtr chosen = pictureOf(picture);
+        f.form.setIcon(chosen);
+        QCOMPARE(sorted(f.windowIcon().availableSizes()), sorted(sizesOf(handed)));
+        // Each size handed over is the picture's own image of that size.
+        for (const QSize size : f.windowIcon().availableSizes()) {
+            const auto same = std::find_if(chosen->images().begin(), chosen->images().end(),
+                                           [size](const Picture::Entry &e) { return e.image.size() == size; });
+            QVERIFY(same != chosen->images().end());
+            QCOMPARE(f.windowIcon().pixmap(size).toImage().pixel(0, 0), same->image.pixel(0, 0));
+        }
+        // The picture itself, as the program reads it back, keeps every image.
+        QCOMPARE(f.form.Icon(), chosen);
+        QCOMPARE(f.form.Icon()->images().size(), std::size_t(sizesOf(picture).size()));
+    }
+
+    void aCursorOrBitmapIsRefusedAndTheIconStays_data()
+    {
+        QTest::addColumn<Picture::Kind>("kind");
+        QTest::newRow("cursor") << Picture::Kind::Cursor;
+        QTest::newRow("bitmap") << Picture::Kind::Bitmap;
+    }
+
+    void aCursorOrBitmapIsRefusedAndTheIconStays()
+    {
+        QFETCH(Picture::Kind, kind);
+        Fixture f;
+        const PicturePtr icon = pictureOf(QStringLiteral("16 32 256"));
+        f.form.setIcon(icon);
+        try {
+            f.form.setIcon(pictureOf(QStringLiteral("32"), kind));
+            QFAIL("a picture that is no icon was taken");
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.number(), int(ErrorNumber::InvalidPicture));
+        }
+        QCOMPARE(f.form.Icon(), icon);
+        QCOMPARE(sorted(f.windowIcon().availableSizes()), sorted(sizesOf(QStringLiteral("16 32"))));
+    }
+};
+
+QTEST_MAIN(WindowIconTest)
+#include "WindowIconTest.moc"
