@@ -98,6 +98,17 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
     if (!folder.valid() || !IndexedFolder::isIndexed(folder.get()))
         return false;
     parts.assign(std::size_t(threads), Part{});
+    // Room for a range's share at once, from the folder's size (ext4 keeps an entry in 12
+    // bytes and its name, its blocks part empty): growing instead would map and unmap
+    // memory again and again while the program's thread maps its libraries.
+    struct stat info {};
+    if (::fstat(folder.get(), &info) == 0 && info.st_size > 0) {
+        const auto share = std::size_t(info.st_size) / std::size_t(threads);
+        for (Part &part : parts) {
+            part.names.reserve(share / 2);
+            part.entries.reserve(share / 24);
+        }
+    }
     std::vector<int> errors(parts.size(), 0);
     const auto range = [&](int index) {
         Part &part = parts[std::size_t(index)];

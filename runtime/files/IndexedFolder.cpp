@@ -25,7 +25,7 @@ constexpr std::uint64_t kPositionsEnd = std::uint64_t{1} << 63;
 
 // One getdents64 call's worth: small enough that a range stopping at its end has read
 // little of the next range's entries, large enough that the calls cost nothing beside them.
-constexpr std::size_t kBuffer = 32 * 1024;
+constexpr std::size_t kBuffer = std::size_t{32} * 1024;
 } // namespace
 
 bool IndexedFolder::isIndexed(int fd) noexcept
