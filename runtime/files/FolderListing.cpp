@@ -58,7 +58,7 @@ int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
     return 0;
 }
 
-void FolderListing::Part::keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick)
+void FolderListing::Finds::keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick)
 {
     entries.push_back({std::uint32_t(names.size()), std::uint32_t(length), isFolder});
     names.append(name, length);
@@ -73,7 +73,7 @@ void FolderListing::Part::keep(const char *name, std::size_t length, bool isFold
 // One pass of readdir, keeping folders and ordinary files; the type as FolderReader takes
 // it: from the directory where the file system gives it, from stat (following links) where
 // it does not or where the entry is a link.
-int FolderListing::readInOnePass(const QByteArray &path, const NamePattern *pick, Part &part)
+int FolderListing::readInOnePass(const QByteArray &path, const NamePattern *pick, Finds &found)
 {
     OpenFolder dir(path.constData());
     if (!dir.valid())
@@ -84,34 +84,35 @@ int FolderListing::readInOnePass(const QByteArray &path, const NamePattern *pick
             continue;
         const OpenFolder::Kind kind = dir.kindOf(*entry);
         if (kind != OpenFolder::Kind::Other)
-            part.keep(name, std::strlen(name), kind == OpenFolder::Kind::Folder, pick);
+            found.keep(name, std::strlen(name), kind == OpenFolder::Kind::Folder, pick);
     }
     return errno;
 }
 
 #ifdef Q_OS_LINUX
-bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick, int threads, std::vector<Part> &parts)
+bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick, int threads,
+                                 std::vector<Finds> &finds)
 {
     if (threads < 2)
         return false;
     const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid() || !IndexedFolder::isIndexed(folder.get()))
         return false;
-    parts.assign(std::size_t(threads), Part{});
+    finds.assign(std::size_t(threads), Finds{});
     // Room for a range's share at once, from the folder's size (ext4 keeps an entry in 12
-    // bytes and its name, its blocks part empty): growing instead would map and unmap
+    // bytes and its name, its blocks partly empty): growing instead would map and unmap
     // memory again and again while the program's thread maps its libraries.
     struct stat info {};
     if (::fstat(folder.get(), &info) == 0 && info.st_size > 0) {
         const auto share = std::size_t(info.st_size) / std::size_t(threads);
-        for (Part &part : parts) {
-            part.names.reserve(share / 2);
-            part.entries.reserve(share / 24);
+        for (Finds &found : finds) {
+            found.names.reserve(share / 2);
+            found.entries.reserve(share / 24);
         }
     }
-    std::vector<int> errors(parts.size(), 0);
+    std::vector<int> errors(finds.size(), 0);
     const auto range = [&](int index) {
-        Part &part = parts[std::size_t(index)];
+        Finds &found = finds[std::size_t(index)];
         try {
             errors[std::size_t(index)] =
                 IndexedFolder::readRange(path.constData(), IndexedFolder::rangeStart(index, threads),
@@ -121,14 +122,14 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
                                                  return;
                                              const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
                                              if (kind != OpenFolder::Kind::Other)
-                                                 part.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
+                                                 found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
                                          });
         } catch (const std::bad_alloc &) {
             errors[std::size_t(index)] = ENOMEM;
         }
     };
     std::vector<std::thread> helpers;
-    helpers.reserve(parts.size() - 1);
+    helpers.reserve(finds.size() - 1);
     int next = 1;
     try {
         for (; next < threads; ++next)
@@ -147,7 +148,7 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
            IndexedFolder::isIndexed(folder.get());
 }
 #else
-bool FolderListing::readInRanges(const QByteArray &, const NamePattern *, int, std::vector<Part> &)
+bool FolderListing::readInRanges(const QByteArray &, const NamePattern *, int, std::vector<Finds> &)
 {
     return false;
 }
@@ -165,30 +166,30 @@ FolderListing FolderListing::read(const QString &folder, const NamePattern *pick
         return listing;
     if (pick && !pick->comparesBytesOnly())
         pick = nullptr;
-    std::vector<Part> parts;
-    if (!readInRanges(path, pick, threads, parts)) {
-        parts.assign(1, Part{});
-        listing.error_ = readInOnePass(path, pick, parts[0]);
+    std::vector<Finds> finds;
+    if (!readInRanges(path, pick, threads, finds)) {
+        finds.assign(1, Finds{});
+        listing.error_ = readInOnePass(path, pick, finds[0]);
         if (listing.error_ != 0)
             return listing;
     }
     if (pick)
         listing.pickedBy_ = pick->text();
-    listing.take(parts, pick != nullptr);
+    listing.take(finds, pick != nullptr);
     return listing;
 }
 
 #endif
 
-void FolderListing::take(std::vector<Part> &parts, bool decoded)
+void FolderListing::take(std::vector<Finds> &finds, bool decoded)
 {
-    ranges_ = int(parts.size());
+    ranges_ = int(finds.size());
     std::size_t names = 0, entries = 0, subfolders = 0, picked = 0;
-    for (const Part &part : parts) {
-        names += part.names.size();
-        entries += part.entries.size();
-        subfolders += part.subfolders.size();
-        picked += part.picked.size();
+    for (const Finds &found : finds) {
+        names += found.names.size();
+        entries += found.entries.size();
+        subfolders += found.subfolders.size();
+        picked += found.picked.size();
     }
     names_.reserve(names);
     entries_.reserve(entries);
@@ -196,18 +197,18 @@ void FolderListing::take(std::vector<Part> &parts, bool decoded)
         subfolders_.emplace().reserve(subfolders);
         picked_.emplace().reserve(picked);
     }
-    for (Part &part : parts) {
+    for (Finds &found : finds) {
         const auto offset = std::uint32_t(names_.size());
-        names_ += part.names;
-        for (Entry entry : part.entries) {
+        names_ += found.names;
+        for (Entry entry : found.entries) {
             entry.offset += offset;
             entries_.push_back(entry);
         }
         if (decoded) {
-            subfolders_->insert(subfolders_->end(), std::make_move_iterator(part.subfolders.begin()),
-                                std::make_move_iterator(part.subfolders.end()));
-            picked_->insert(picked_->end(), std::make_move_iterator(part.picked.begin()),
-                            std::make_move_iterator(part.picked.end()));
+            subfolders_->insert(subfolders_->end(), std::make_move_iterator(found.subfolders.begin()),
+                                std::make_move_iterator(found.subfolders.end()));
+            picked_->insert(picked_->end(), std::make_move_iterator(found.picked.begin()),
+                            std::make_move_iterator(found.picked.end()));
         }
     }
 }

@@ -65,7 +65,7 @@ private:
         bool operator==(const Stamp &) const = default;
     };
     // What one reading thread found.
-    struct Part {
+    struct Finds {
         std::string names;
         std::vector<Entry> entries;
         std::vector<QString> subfolders, picked; // as text, when there is a pattern to pick by
@@ -74,11 +74,11 @@ private:
     // 0, or the system's error number.
     static int stampOf(const QByteArray &path, Stamp &stamp);
     // 0 or the system's error number.
-    static int readInOnePass(const QByteArray &path, const NamePattern *pick, Part &part);
+    static int readInOnePass(const QByteArray &path, const NamePattern *pick, Finds &found);
     // Whether the folder is indexed and `threads` ranges of it were all read without a fault.
-    static bool readInRanges(const QByteArray &path, const NamePattern *pick, int threads, std::vector<Part> &parts);
-    // Keeps what the parts found, in one; `decoded` when they turned names into text.
-    void take(std::vector<Part> &parts, bool decoded);
+    static bool readInRanges(const QByteArray &path, const NamePattern *pick, int threads, std::vector<Finds> &finds);
+    // Keeps what the reading threads found, in one; `decoded` when they turned names into text.
+    void take(std::vector<Finds> &finds, bool decoded);
 
     QString folder_;
     int error_ = 0;
