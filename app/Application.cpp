@@ -7,10 +7,21 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 forms::AppInfo Application::info()
 {
     return {QStringLiteral("Orvanto"), orvanto::build::kVersionMajor, orvanto::build::kVersionMinor,
             orvanto::build::kVersionRevision};
+}
+
+QString Application::startupFilePattern()
+{
+    const auto controls = Form1::Definition().controls;
+    const auto list = std::find_if(controls.begin(), controls.end(), [](const forms::ControlDef &control) {
+        return control.kind == forms::ControlKind::FileListBox;
+    });
+    return list != controls.end() ? QString::fromUtf8(list->pattern) : QString();
 }
 
 Application::Application(forms::Services services) : runtime_(info(), std::move(services))

@@ -17,6 +17,8 @@ public:
     forms::Runtime &runtime() noexcept { return runtime_; }
 
     static forms::AppInfo info();
+    // The pattern of the start-up window's file list: what the folder read ahead picks.
+    static QString startupFilePattern();
 
 private:
     forms::Runtime runtime_;

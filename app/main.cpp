@@ -4,6 +4,7 @@
 #include "StartupEnvironment.h"
 #include "files/FolderReadAhead.h"
 #include "files/FolderReader.h"
+#include "files/NameOrder.h"
 #include "forms/FontConfigReadAhead.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@
 int main(int argc, char *argv[])
 {
     // The lists show the folder the program starts in: read it while the toolkit sets itself up.
-    auto startFolder = std::make_unique<forms::FolderReadAhead>(forms::FolderReader::currentFolder());
+    auto startFolder = std::make_unique<forms::FolderReadAhead>(forms::FolderReader::currentFolder(),
+                                                                Application::startupFilePattern());
     const StartupEnvironment environment;
     if (const QString problem = environment.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     std::array<char *, 2> toolkitArgv = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     QApplication qtApp(toolkitArgc, toolkitArgv.data());
+    // The process's locale is set up now: the names read ahead may be sorted by it.
+    startFolder->sortIn(forms::NameOrder::locale());
     fontConfig.wait();
     // The program speaks Spanish whatever the user's locale, and so do the toolkit's own
     // texts (the colour dialog's buttons and labels).

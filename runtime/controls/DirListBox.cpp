@@ -9,7 +9,6 @@
 #include "core/Runtime.h"
 #include "files/BusyCursor.h"
 #include "files/FolderReader.h"
-#include "files/NameOrder.h"
 #include "files/VolumeSource.h"
 
 #include <QDir>
@@ -80,8 +79,6 @@ void DirListBox::setPath(const QString &path)
     if (volume && !volumes_.isReady(*volume))
         throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
     std::vector<QString> names = runtime_.listings().subfolders(folder);
-
-    NameOrder::sort(names);
 
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;

@@ -7,7 +7,6 @@
 #include "core/Runtime.h"
 #include "files/BusyCursor.h"
 #include "files/FolderReader.h"
-#include "files/NameOrder.h"
 
 #include <QDir>
 #include <QFocusEvent>
@@ -44,7 +43,6 @@ void FileListBox::setPath(const QString &path)
     const BusyCursor busy;
     const QString folder = FolderReader::resolve(path_, path);
     std::vector<QString> names = runtime_.listings().files(folder, matcher_);
-    NameOrder::sort(names);
     std::vector<ListEntryModel::Entry> entries;
     entries.reserve(names.size());
     for (QString &name : names)

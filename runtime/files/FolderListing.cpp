@@ -4,16 +4,26 @@
 #include "FolderListing.h"
 
 #include "FileNameCodec.h"
+#include "NameOrder.h"
 #include "NamePattern.h"
 
 #ifndef Q_OS_WIN
 #include "OpenFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
+
+#ifdef Q_OS_LINUX
+#include "FileDescriptor.h"
+#include "IndexedFolder.h"
 #endif
 
 namespace forms {
@@ -22,7 +32,7 @@ namespace forms {
 
 // Windows has no cheap stamp of a folder's entries here: nothing is read ahead, and the
 // lists read the folder themselves.
-FolderListing FolderListing::read(const QString &folder)
+FolderListing FolderListing::read(const QString &folder, const NamePattern *, int)
 {
     return failed(folder);
 }
@@ -48,11 +58,105 @@ int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
     return 0;
 }
 
+void FolderListing::Finds::keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick)
+{
+    entries.push_back({std::uint32_t(names.size()), std::uint32_t(length), isFolder});
+    names.append(name, length);
+    if (!pick)
+        return;
+    if (isFolder)
+        subfolders.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, qsizetype(length))));
+    else if (pick->matches(name, qsizetype(length)))
+        picked.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, qsizetype(length))));
+}
+
 // One pass of readdir, keeping folders and ordinary files; the type as FolderReader takes
 // it: from the directory where the file system gives it, from stat (following links) where
-// it does not or where the entry is a link. The stamp is taken first, so that a change made
-// while the folder is read shows as a change afterwards.
-FolderListing FolderListing::read(const QString &folder)
+// it does not or where the entry is a link.
+int FolderListing::readInOnePass(const QByteArray &path, const NamePattern *pick, Finds &found)
+{
+    OpenFolder dir(path.constData());
+    if (!dir.valid())
+        return errno;
+    while (const dirent *entry = dir.next()) {
+        const char *name = entry->d_name;
+        if (name[0] == '.') // hidden, and the folder itself and its parent
+            continue;
+        const OpenFolder::Kind kind = dir.kindOf(*entry);
+        if (kind != OpenFolder::Kind::Other)
+            found.keep(name, std::strlen(name), kind == OpenFolder::Kind::Folder, pick);
+    }
+    return errno;
+}
+
+#ifdef Q_OS_LINUX
+bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick, int threads,
+                                 std::vector<Finds> &finds)
+{
+    if (threads < 2)
+        return false;
+    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid() || !IndexedFolder::isIndexed(folder.get()))
+        return false;
+    finds.assign(std::size_t(threads), Finds{});
+    // Room for a range's share at once, from the folder's size (ext4 keeps an entry in 12
+    // bytes and its name, its blocks partly empty): growing instead would map and unmap
+    // memory again and again while the program's thread maps its libraries.
+    struct stat info {};
+    if (::fstat(folder.get(), &info) == 0 && info.st_size > 0) {
+        const auto share = std::size_t(info.st_size) / std::size_t(threads);
+        for (Finds &found : finds) {
+            found.names.reserve(share / 2);
+            found.entries.reserve(share / 24);
+        }
+    }
+    std::vector<int> errors(finds.size(), 0);
+    const auto range = [&](int index) {
+        Finds &found = finds[std::size_t(index)];
+        try {
+            errors[std::size_t(index)] =
+                IndexedFolder::readRange(path.constData(), IndexedFolder::rangeStart(index, threads),
+                                         IndexedFolder::rangeStart(index + 1, threads),
+                                         [&](const char *name, std::size_t length, unsigned char type, int at) {
+                                             if (name[0] == '.')
+                                                 return;
+                                             const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
+                                             if (kind != OpenFolder::Kind::Other)
+                                                 found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
+                                         });
+        } catch (const std::bad_alloc &) {
+            errors[std::size_t(index)] = ENOMEM;
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(finds.size() - 1);
+    int next = 1;
+    try {
+        for (; next < threads; ++next)
+            helpers.emplace_back(range, next);
+    } catch (const std::system_error &) {
+        // No more threads: this one reads the ranges left.
+    }
+    range(0);
+    for (; next < threads; ++next)
+        range(next);
+    for (std::thread &helper : helpers)
+        helper.join();
+    // A folder whose index went away while it was read may have been read by place, not by
+    // hash: then its ranges do not share its entries out, and the one pass reads it again.
+    return std::all_of(errors.begin(), errors.end(), [](int error) { return error == 0; }) &&
+           IndexedFolder::isIndexed(folder.get());
+}
+#else
+bool FolderListing::readInRanges(const QByteArray &, const NamePattern *, int, std::vector<Finds> &)
+{
+    return false;
+}
+#endif
+
+// The stamp is taken first, so that a change made while the folder is read shows as a
+// change afterwards.
+FolderListing FolderListing::read(const QString &folder, const NamePattern *pick, int threads)
 {
     FolderListing listing;
     listing.folder_ = folder;
@@ -60,32 +164,54 @@ FolderListing FolderListing::read(const QString &folder)
     listing.error_ = stampOf(path, listing.stamp_);
     if (listing.error_ != 0)
         return listing;
-    OpenFolder dir(path.constData());
-    if (!dir.valid()) {
-        listing.error_ = errno;
-        return listing;
+    if (pick && !pick->comparesBytesOnly())
+        pick = nullptr;
+    std::vector<Finds> finds;
+    if (!readInRanges(path, pick, threads, finds)) {
+        finds.assign(1, Finds{});
+        listing.error_ = readInOnePass(path, pick, finds[0]);
+        if (listing.error_ != 0)
+            return listing;
     }
-    while (const dirent *entry = dir.next()) {
-        const char *name = entry->d_name;
-        if (name[0] == '.') // hidden, and the folder itself and its parent
-            continue;
-        const OpenFolder::Kind kind = dir.kindOf(*entry);
-        if (kind == OpenFolder::Kind::Other)
-            continue;
-        const std::size_t length = std::strlen(name);
-        listing.entries_.push_back(
-            {std::uint32_t(listing.names_.size()), std::uint32_t(length), kind == OpenFolder::Kind::Folder});
-        listing.names_.append(name, length);
-    }
-    if (errno != 0) {
-        listing.error_ = errno;
-        listing.entries_.clear();
-        listing.names_.clear();
-    }
+    if (pick)
+        listing.pickedBy_ = pick->text();
+    listing.take(finds, pick != nullptr);
     return listing;
 }
 
 #endif
+
+void FolderListing::take(std::vector<Finds> &finds, bool decoded)
+{
+    ranges_ = int(finds.size());
+    std::size_t names = 0, entries = 0, subfolders = 0, picked = 0;
+    for (const Finds &found : finds) {
+        names += found.names.size();
+        entries += found.entries.size();
+        subfolders += found.subfolders.size();
+        picked += found.picked.size();
+    }
+    names_.reserve(names);
+    entries_.reserve(entries);
+    if (decoded) {
+        subfolders_.emplace().reserve(subfolders);
+        picked_.emplace().reserve(picked);
+    }
+    for (Finds &found : finds) {
+        const auto offset = std::uint32_t(names_.size());
+        names_ += found.names;
+        for (Entry entry : found.entries) {
+            entry.offset += offset;
+            entries_.push_back(entry);
+        }
+        if (decoded) {
+            subfolders_->insert(subfolders_->end(), std::make_move_iterator(found.subfolders.begin()),
+                                std::make_move_iterator(found.subfolders.end()));
+            picked_->insert(picked_->end(), std::make_move_iterator(found.picked.begin()),
+                            std::make_move_iterator(found.picked.end()));
+        }
+    }
+}
 
 FolderListing FolderListing::failed(const QString &folder)
 {
@@ -120,6 +246,34 @@ std::vector<QString> FolderListing::files(const NamePattern &pattern) const
         if (!entry.isFolder && pattern.matches(name, qsizetype(entry.length)))
             names.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, qsizetype(entry.length))));
     }
+    return names;
+}
+
+void FolderListing::sort(const QLocale &locale, int threads)
+{
+    if (subfolders_)
+        NameOrder::sort(*subfolders_, locale);
+    if (picked_)
+        NameOrder::sort(*picked_, locale, threads);
+    sortedIn_ = locale;
+}
+
+std::vector<QString> FolderListing::takeSubfolders(const QLocale &locale)
+{
+    std::vector<QString> names = subfolders_ ? std::move(*subfolders_) : subfolders();
+    if (!subfolders_ || sortedIn_ != locale)
+        NameOrder::sort(names, locale);
+    subfolders_.reset();
+    return names;
+}
+
+std::vector<QString> FolderListing::takeFiles(const NamePattern &pattern, const QLocale &locale)
+{
+    const bool picked = picked_ && pattern.text() == pickedBy_;
+    std::vector<QString> names = picked ? std::move(*picked_) : files(pattern);
+    if (!picked || sortedIn_ != locale)
+        NameOrder::sort(names, locale);
+    picked_.reset();
     return names;
 }
 

@@ -3,6 +3,7 @@
 #include "FolderListings.h"
 
 #include "FolderReader.h"
+#include "NameOrder.h"
 
 namespace forms {
 
@@ -13,7 +14,7 @@ void FolderListings::readAhead(std::unique_ptr<FolderReadAhead> read)
     subfoldersUsed_ = filesUsed_ = !pending_;
 }
 
-const FolderListing *FolderListings::ahead(const QString &folder, bool &used)
+FolderListing *FolderListings::ahead(const QString &folder, bool &used)
 {
     if (used)
         return nullptr;
@@ -41,16 +42,28 @@ void FolderListings::dropIfUsedUp()
 
 std::vector<QString> FolderListings::subfolders(const QString &folder)
 {
-    const FolderListing *listing = ahead(folder, subfoldersUsed_);
-    std::vector<QString> names = listing ? listing->subfolders() : FolderReader::subfolders(folder);
+    FolderListing *listing = ahead(folder, subfoldersUsed_);
+    std::vector<QString> names;
+    if (listing) {
+        names = listing->takeSubfolders(NameOrder::locale());
+    } else {
+        names = FolderReader::subfolders(folder);
+        NameOrder::sort(names);
+    }
     dropIfUsedUp();
     return names;
 }
 
 std::vector<QString> FolderListings::files(const QString &folder, const NamePattern &pattern)
 {
-    const FolderListing *listing = ahead(folder, filesUsed_);
-    std::vector<QString> names = listing ? listing->files(pattern) : FolderReader::files(folder, pattern);
+    FolderListing *listing = ahead(folder, filesUsed_);
+    std::vector<QString> names;
+    if (listing) {
+        names = listing->takeFiles(pattern, NameOrder::locale());
+    } else {
+        names = FolderReader::files(folder, pattern);
+        NameOrder::sort(names);
+    }
     dropIfUsedUp();
     return names;
 }

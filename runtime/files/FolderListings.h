@@ -22,13 +22,14 @@ public:
     // asks for another folder gives it up.
     void readAhead(std::unique_ptr<FolderReadAhead> read);
 
-    // As FolderReader::subfolders() and FolderReader::files(), and with their errors.
+    // As FolderReader::subfolders() and FolderReader::files(), and with their errors, but
+    // sorted in the lists' order (NameOrder).
     std::vector<QString> subfolders(const QString &folder);
     std::vector<QString> files(const QString &folder, const NamePattern &pattern);
 
 private:
     // The listing read ahead for this folder and this use, when there is one still good.
-    const FolderListing *ahead(const QString &folder, bool &used);
+    FolderListing *ahead(const QString &folder, bool &used);
     void dropIfUsedUp();
 
     std::unique_ptr<FolderReadAhead> pending_;

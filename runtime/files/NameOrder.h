@@ -3,6 +3,7 @@
 // user's language, case aside, numbers by value ("9" before "10").
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <vector>
@@ -11,7 +12,16 @@ namespace forms {
 
 class NameOrder {
 public:
+    // The language the lists sort by. Reads the user's locale, so, like the toolkit's own
+    // first look at it, only once the toolkit has set the process's locale up, and on the
+    // thread that did.
+    static QLocale locale();
+
+    // Sorts in the order of locale().
     static void sort(std::vector<QString> &names);
+    // The same order for a `locale` that locale() gave, which this may use on any thread;
+    // `threads` at most share the work. The order is the same whatever their number.
+    static void sort(std::vector<QString> &names, const QLocale &locale, int threads = 1);
 };
 
 } // namespace forms

@@ -22,7 +22,7 @@ char asciiLower(char c)
 }
 } // namespace
 
-NamePattern::NamePattern(const QString &text)
+NamePattern::NamePattern(const QString &text) : text_(text)
 {
     for (const QString &piece : text.split(QLatin1Char(';'))) {
         const QString pattern = piece.trimmed();
@@ -38,6 +38,11 @@ NamePattern::NamePattern(const QString &text)
                                             QRegularExpression::CaseInsensitiveOption);
         parts_.push_back(std::move(part));
     }
+}
+
+bool NamePattern::comparesBytesOnly() const noexcept
+{
+    return std::all_of(parts_.begin(), parts_.end(), [](const Part &part) { return !part.suffix.isEmpty(); });
 }
 
 bool NamePattern::matches(const QString &name) const

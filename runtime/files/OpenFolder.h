@@ -36,12 +36,15 @@ public:
     // What an entry is: from the folder where the file system tells, from the file itself
     // (links followed) where it does not or where the entry is a link. A dangling link, or
     // an entry gone since the listing, is Other.
-    Kind kindOf(const dirent &entry) const noexcept
+    Kind kindOf(const dirent &entry) const noexcept { return kindAt(::dirfd(dir_), entry.d_name, entry.d_type); }
+
+    // The same for an entry named `name` of type `type` (a dirent's d_type) in the folder
+    // open as `folder`.
+    static Kind kindAt(int folder, const char *name, unsigned char type) noexcept
     {
-        unsigned char type = entry.d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info {};
-            if (::fstatat(::dirfd(dir_), entry.d_name, &info, 0) != 0)
+            if (::fstatat(folder, name, &info, 0) != 0)
                 return Kind::Other;
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
         }

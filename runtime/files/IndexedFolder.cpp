@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// A folder that ext4 keeps in a hash index, read in ranges of hashes.
+#include "IndexedFolder.h"
+
+#include "FileDescriptor.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace forms {
+
+namespace {
+// The end of every position a 64-bit reader of an indexed folder sees: ext4 reports a hash
+// as ((major >> 1) << 32) | (minor >> 1), and its end of the folder as 2^63 - 1.
+constexpr std::uint64_t kPositionsEnd = std::uint64_t{1} << 63;
+
+// One getdents64 call's worth: small enough that a range stopping at its end has read
+// little of the next range's entries, large enough that the calls cost nothing beside them.
+constexpr std::size_t kBuffer = std::size_t{32} * 1024;
+} // namespace
+
+bool IndexedFolder::isIndexed(int fd) noexcept
+{
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0 || system.f_type != EXT4_SUPER_MAGIC)
+        return false;
+    int flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
+}
+
+std::uint64_t IndexedFolder::rangeStart(int index, int count) noexcept
+{
+    return index >= count ? kPositionsEnd : kPositionsEnd / std::uint64_t(count) * std::uint64_t(index);
+}
+
+int IndexedFolder::readRange(const char *path, std::uint64_t begin, std::uint64_t end, const Visit &visit)
+{
+    const FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return errno;
+    if (begin != 0 && ::lseek(folder.get(), off_t(begin), SEEK_SET) != off_t(begin))
+        return errno != 0 ? errno : EPROTO;
+    alignas(dirent64) std::array<char, kBuffer> buffer;
+    // An entry's position is the one the read reported before it (d_off: where the next
+    // entry is), the first one's where the read began.
+    std::uint64_t position = begin;
+    for (;;) {
+        const ssize_t got = ::getdents64(folder.get(), buffer.data(), buffer.size());
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer.data() + at);
+            if (position >= end)
+                return 0;
+            visit(entry->d_name, std::strlen(entry->d_name), entry->d_type, folder.get());
+            const auto next = std::uint64_t(entry->d_off);
+            if (next < position)
+                return EPROTO;
+            position = next;
+            at += entry->d_reclen;
+        }
+    }
+}
+
+} // namespace forms
