@@ -145,6 +145,14 @@ struct FilledFileList {
         populate(tree);
         list.setPath(tree.path());
     }
+    // Shows the list on its window and gives it the keyboard focus; false if it never gets it.
+    bool showFocused()
+    {
+        list.setGeometry(0, 0, 200, 200);
+        f.show();
+        list.setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([this] { return list.hasFocus(); });
+    }
 };
 
 // The populated tree, opened in a folder list on a shown window.
@@ -283,13 +291,10 @@ private slots:
     {
         FilledFileList filled;
         forms::FileListBox *list = &filled.list;
-        list->setGeometry(0, 0, 200, 200);
-        filled.f.show();
         QSignalSpy clicks(list, &forms::FileListBox::Click);
 
         // Focus alone chooses nothing; the first Down chooses the first entry.
-        list->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(list->hasFocus());
+        QVERIFY(filled.showFocused());
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(list->ListIndex(), -1);
         QTest::keyClick(list, Qt::Key_Down);
@@ -309,11 +314,8 @@ private slots:
     {
         FilledFileList filled;
         forms::FileListBox *list = &filled.list;
-        list->setGeometry(0, 0, 200, 200);
-        filled.f.show();
         QSignalSpy clicks(list, &forms::FileListBox::Click);
-        list->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(list->hasFocus());
+        QVERIFY(filled.showFocused());
         QTest::keyClick(list, Qt::Key_End);
         QCOMPARE(list->ListIndex(), list->ListCount() - 1);
         QCOMPARE(clicks.count(), 1);
