@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     const int threads = forms::FolderReadAhead::threads();
     const forms::NamePattern icons(QStringLiteral("*.ico ; *.ICO"));
     const QLocale locale = forms::NameOrder::locale();
-    std::vector<QString> picked = forms::FolderListing::read(folder).files(icons);
+    std::vector<QString> picked = *forms::FolderListing::read(folder).files(icons);
 
     std::map<std::string, std::vector<double>> times;
     long bare = 0, ranged = 0;

@@ -60,10 +60,11 @@ int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
 
 void FolderListing::Finds::keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick)
 {
-    entries.push_back({std::uint32_t(names.size()), std::uint32_t(length), isFolder});
-    names.append(name, length);
-    if (!pick)
+    if (!pick) {
+        entries.push_back({std::uint32_t(names.size()), std::uint32_t(length), isFolder});
+        names.append(name, length);
         return;
+    }
     if (isFolder)
         subfolders.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, qsizetype(length))));
     else if (pick->matches(name, qsizetype(length)))
@@ -99,11 +100,11 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
     if (!folder.valid() || !IndexedFolder::isIndexed(folder.get()))
         return false;
     finds.assign(std::size_t(threads), Finds{});
-    // Room for a range's share at once, from the folder's size (ext4 keeps an entry in 12
-    // bytes and its name, its blocks partly empty): growing instead would map and unmap
-    // memory again and again while the program's thread maps its libraries.
+    // Room for a range's share of every name at once, from the folder's size (ext4 keeps an
+    // entry in 12 bytes and its name, its blocks partly empty): growing instead would map and
+    // unmap memory again and again while the program's thread maps its libraries.
     struct stat info {};
-    if (::fstat(folder.get(), &info) == 0 && info.st_size > 0) {
+    if (!pick && ::fstat(folder.get(), &info) == 0 && info.st_size > 0) {
         const auto share = std::size_t(info.st_size) / std::size_t(threads);
         for (Finds &found : finds) {
             found.names.reserve(share / 2);
@@ -191,6 +192,7 @@ void FolderListing::take(std::vector<Finds> &finds, bool decoded)
         subfolders += found.subfolders.size();
         picked += found.picked.size();
     }
+    keptAll_ = !decoded;
     names_.reserve(names);
     entries_.reserve(entries);
     if (decoded) {
@@ -229,6 +231,8 @@ bool FolderListing::isCurrent() const
 
 std::vector<QString> FolderListing::subfolders() const
 {
+    if (!keptAll_)
+        return subfolders_.value_or(std::vector<QString>{});
     std::vector<QString> names;
     for (const Entry &entry : entries_) {
         if (entry.isFolder)
@@ -238,8 +242,13 @@ std::vector<QString> FolderListing::subfolders() const
     return names;
 }
 
-std::vector<QString> FolderListing::files(const NamePattern &pattern) const
+std::optional<std::vector<QString>> FolderListing::files(const NamePattern &pattern) const
 {
+    if (!keptAll_) {
+        if (picked_ && pattern.text() == pickedBy_)
+            return *picked_;
+        return std::nullopt;
+    }
     std::vector<QString> names;
     for (const Entry &entry : entries_) {
         const char *name = names_.data() + entry.offset;
@@ -267,10 +276,12 @@ std::vector<QString> FolderListing::takeSubfolders(const QLocale &locale)
     return names;
 }
 
-std::vector<QString> FolderListing::takeFiles(const NamePattern &pattern, const QLocale &locale)
+std::optional<std::vector<QString>> FolderListing::takeFiles(const NamePattern &pattern, const QLocale &locale)
 {
     const bool picked = picked_ && pattern.text() == pickedBy_;
-    std::vector<QString> names = picked ? std::move(*picked_) : files(pattern);
+    if (!picked && !keptAll_)
+        return std::nullopt;
+    std::vector<QString> names = picked ? std::move(*picked_) : *files(pattern);
     if (!picked || sortedIn_ != locale)
         NameOrder::sort(names, locale);
     picked_.reset();

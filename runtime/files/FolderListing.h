@@ -23,8 +23,10 @@ public:
     // hash index is read by up to `threads` threads at once, each a range of it (see
     // IndexedFolder); any other folder, and one whose ranged read meets anything unexpected,
     // in one pass. With a `pick` that compares bytes only (NamePattern::comparesBytesOnly),
-    // the reading threads also turn the subfolders and the files it accepts into text, for
-    // takeSubfolders() and takeFiles(). Nothing here reads the environment or the locale.
+    // the reading threads turn the subfolders and the files it accepts into text, for
+    // takeSubfolders() and takeFiles(), and keep no other name: in a folder of many files
+    // few of which the pattern accepts, keeping them all would cost more than the read.
+    // Nothing here reads the environment or the locale.
     static FolderListing read(const QString &folder, const NamePattern *pick = nullptr, int threads = 1);
     // A listing of the folder that could not be made.
     static FolderListing failed(const QString &folder);
@@ -40,18 +42,19 @@ public:
     int ranges() const noexcept { return ranges_; }
 
     // What FolderReader::subfolders() and FolderReader::files() give for the folder as it
-    // was read: unsorted, nothing hidden, links counted as what they lead to.
+    // was read: unsorted, nothing hidden, links counted as what they lead to. A read with a
+    // pick knows the files of that pattern alone: none for another.
     std::vector<QString> subfolders() const;
-    std::vector<QString> files(const NamePattern &pattern) const;
+    std::optional<std::vector<QString>> files(const NamePattern &pattern) const;
 
     // Puts the names the read turned into text in NameOrder's order for `locale`, with up
     // to `threads` threads, so that the lists need not sort them.
     void sort(const QLocale &locale, int threads = 1);
     // What subfolders() and files() give, in NameOrder's order for `locale`; each at most
     // once. They hand over what the read turned into text and sort() sorted where that
-    // fits the pattern and the locale, and make the rest now.
+    // fits the pattern and the locale, and make the rest now; none where files() has none.
     std::vector<QString> takeSubfolders(const QLocale &locale);
-    std::vector<QString> takeFiles(const NamePattern &pattern, const QLocale &locale);
+    std::optional<std::vector<QString>> takeFiles(const NamePattern &pattern, const QLocale &locale);
 
 private:
     struct Entry {
@@ -84,7 +87,8 @@ private:
     int error_ = 0;
     int ranges_ = 0;
     Stamp stamp_;
-    std::string names_; // every kept name, one after another
+    bool keptAll_ = true; // every name, not only the picked ones
+    std::string names_;   // every kept name, one after another
     std::vector<Entry> entries_;
     // What the reading threads turned into text, while not taken.
     std::optional<std::vector<QString>> subfolders_;

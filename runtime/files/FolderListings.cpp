@@ -58,9 +58,13 @@ std::vector<QString> FolderListings::files(const QString &folder, const NamePatt
 {
     FolderListing *listing = ahead(folder, filesUsed_);
     std::vector<QString> names;
-    if (listing) {
-        names = listing->takeFiles(pattern, NameOrder::locale());
+    std::optional<std::vector<QString>> taken;
+    if (listing)
+        taken = listing->takeFiles(pattern, NameOrder::locale());
+    if (taken) {
+        names = std::move(*taken);
     } else {
+        // Not read ahead, or read for another pattern: read now.
         names = FolderReader::files(folder, pattern);
         NameOrder::sort(names);
     }

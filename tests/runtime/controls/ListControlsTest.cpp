@@ -370,8 +370,8 @@ private slots:
         QCOMPARE(listing.error(), 0);
         QVERIFY(listing.isCurrent());
         QCOMPARE(sorted(listing.subfolders()), sorted(forms::FolderReader::subfolders(tree.path())));
-        QCOMPARE(sorted(listing.files(kIcons)), sorted(forms::FolderReader::files(tree.path(), kIcons)));
-        QVERIFY(listing.subfolders().size() >= 6 && listing.files(kIcons).size() >= 8);
+        QCOMPARE(sorted(listing.files(kIcons).value()), sorted(forms::FolderReader::files(tree.path(), kIcons)));
+        QVERIFY(listing.subfolders().size() >= 6 && listing.files(kIcons)->size() >= 8);
         tree.file(QStringLiteral("new.ico"));
         QVERIFY(!listing.isCurrent());
         QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
@@ -441,6 +441,23 @@ private slots:
         QCOMPARE(sorted(listings.files(linked.tree.path(), kIcons)), QStringList{});
         QCOMPARE(sorted(listings.files(linked.start(), kIcons)), QStringList{"here.ico"});
         QCOMPARE(sorted(listings.subfolders(linked.start())), (QStringList{"link.ico", "sub"}));
+    }
+
+    void aReadAheadForAnotherPatternLeavesTheFilesToTheFolder()
+    {
+        // A read ahead keeps the files of the pattern it was made for alone; a file list of
+        // another pattern reads the folder itself.
+        Tree tree;
+        tree.file(QStringLiteral("a.ico"));
+        tree.file(QStringLiteral("b.txt"));
+        tree.folder(QStringLiteral("sub"));
+        forms::FolderListings listings;
+        auto read = std::make_unique<forms::FolderReadAhead>(tree.path(), QStringLiteral("*.ico"));
+        read->wait();
+        listings.readAhead(std::move(read));
+        QCOMPARE(sorted(listings.files(tree.path(), forms::NamePattern(QStringLiteral("*.txt")))),
+                 QStringList{"b.txt"});
+        QCOMPARE(sorted(listings.subfolders(tree.path())), QStringList{"sub"});
     }
 
     void aFolderThatCouldNotBeReadAheadIsReadWhenTheListsAsk()

@@ -158,8 +158,8 @@ private slots:
 
     void aListingReadInRangesIsTheOneReadInOnePass()
     {
-        const FolderListing onePass = FolderListing::read(folder_->path(), &kIcons, 1);
-        const FolderListing ranged = FolderListing::read(folder_->path(), &kIcons, 4);
+        const FolderListing onePass = FolderListing::read(folder_->path(), nullptr, 1);
+        const FolderListing ranged = FolderListing::read(folder_->path(), nullptr, 4);
         QCOMPARE(onePass.error(), 0);
         QCOMPARE(ranged.error(), 0);
         QCOMPARE(onePass.ranges(), 1);
@@ -169,13 +169,19 @@ private slots:
         QVERIFY(ranged.isCurrent());
 
         const std::vector<QString> subfolders = onePass.subfolders();
-        const std::vector<QString> icons = onePass.files(kIcons);
+        const std::vector<QString> icons = *onePass.files(kIcons);
         QCOMPARE(subfolders.size(), std::size_t(300 + 30));
         QCOMPARE(icons.size(), std::size_t(1900 + 300 + 30)); // links to a file count, to nothing not
         QCOMPARE(sorted(ranged.subfolders()), sorted(subfolders));
-        QCOMPARE(sorted(ranged.files(kIcons)), sorted(icons));
+        QCOMPARE(sorted(*ranged.files(kIcons)), sorted(icons));
         const forms::NamePattern everything(QStringLiteral("*"));
-        QCOMPARE(sorted(ranged.files(everything)), sorted(onePass.files(everything)));
+        QCOMPARE(sorted(*ranged.files(everything)), sorted(*onePass.files(everything)));
+        // Read with a pick, in ranges or not, the same names are turned into text.
+        for (const int threads : {1, 4}) {
+            const FolderListing picked = FolderListing::read(folder_->path(), &kIcons, threads);
+            QCOMPARE(sorted(picked.subfolders()), sorted(subfolders));
+            QCOMPARE(sorted(*picked.files(kIcons)), sorted(icons));
+        }
         QVERIFY(icons.end() !=
                 std::find(icons.begin(), icons.end(), QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral("7.ico")));
     }
@@ -195,7 +201,7 @@ private slots:
         QFETCH(bool, sortedAhead);
         const QLocale locale = forms::NameOrder::locale();
         const FolderListing reference = FolderListing::read(folder_->path());
-        std::vector<QString> icons = reference.files(kIcons);
+        std::vector<QString> icons = *reference.files(kIcons);
         std::vector<QString> subfolders = reference.subfolders();
         forms::NameOrder::sort(icons, locale);
         forms::NameOrder::sort(subfolders, locale);
@@ -203,13 +209,10 @@ private slots:
         FolderListing listing = FolderListing::read(folder_->path(), &kIcons, threads);
         if (sortedAhead)
             listing.sort(locale, threads);
-        QCOMPARE(listing.takeFiles(kIcons, locale), icons);
+        // Another pattern's files were not kept: the listing cannot tell them.
+        QVERIFY(!listing.takeFiles(forms::NamePattern(QStringLiteral("*.txt")), locale));
+        QCOMPARE(listing.takeFiles(kIcons, locale).value(), icons);
         QCOMPARE(listing.takeSubfolders(locale), subfolders);
-        // Another pattern is picked from the names as read.
-        const forms::NamePattern texts(QStringLiteral("*.txt"));
-        std::vector<QString> textFiles = reference.files(texts);
-        forms::NameOrder::sort(textFiles, locale);
-        QCOMPARE(listing.takeFiles(texts, locale), textFiles);
     }
 
     void aFolderReadAheadSortsOnceGivenTheLocale_data()
@@ -223,14 +226,14 @@ private slots:
     {
         QFETCH(bool, given);
         const QLocale locale = forms::NameOrder::locale();
-        std::vector<QString> icons = FolderListing::read(folder_->path()).files(kIcons);
+        std::vector<QString> icons = *FolderListing::read(folder_->path()).files(kIcons);
         forms::NameOrder::sort(icons, locale);
         forms::FolderReadAhead ahead(folder_->path(), kIcons.text());
         if (given)
             ahead.sortIn(locale);
         FolderListing listing = ahead.take();
         QCOMPARE(listing.error(), 0);
-        QCOMPARE(listing.takeFiles(kIcons, locale), icons);
+        QCOMPARE(listing.takeFiles(kIcons, locale).value(), icons);
     }
 
     void smallAndMissingFoldersAreReadInOnePass()
