@@ -99,6 +99,10 @@ void applyPointer(QWidget &widget, const ControlDef &def)
 void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const ControlDef> controls)
 {
     AccessibleControls::install(); // before the first control is asked for its interface
+    // The controls of the default font inherit it from the window. Set on each, it would
+    // reach it as a change, and a drop-down list lays out its whole pop-up for every change
+    // of its font, while it is closed.
+    form.setFont(resolveFont(FontDef{}));
     std::vector<std::pair<int, QWidget *>> tabStops;
     std::vector<QWidget *> windowed;
     std::vector<QWidget *> lines;
@@ -115,7 +119,8 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
         widget->setObjectName(QString::fromLatin1(def.name));
         if (def.kind != ControlKind::Line)
             widget->setGeometry(twipsToPixels(def.left, def.top, def.width, def.height));
-        widget->setFont(resolveFont(def.font.value_or(FontDef{})));
+        if (def.font)
+            widget->setFont(resolveFont(*def.font));
         if (*def.toolTip)
             widget->setToolTip(QString::fromUtf8(def.toolTip));
         if (*def.accessibleName)
