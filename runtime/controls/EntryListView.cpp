@@ -6,6 +6,7 @@
 #include "base/RuntimeError.h"
 
 #include <QPainter>
+#include <QShowEvent>
 
 namespace forms {
 
@@ -21,6 +22,28 @@ EntryListView::EntryListView(QWidget *parent) : QListView(parent), model_(new Li
             emit Click();
     });
     connect(this, &QAbstractItemView::doubleClicked, this, &EntryListView::DblClick);
+}
+
+bool EntryListView::event(QEvent *event)
+{
+    // The view lays its entries out as it is shown, which takes the font's first loading and
+    // the first shaping of text; a window shows its controls before it asks to be mapped, so
+    // that would hold the window back. The layout (and the view's scrolling to its current
+    // entry) comes just after, from the event loop, before anything is drawn.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible())
+                    return;
+                QShowEvent shown;
+                QListView::event(&shown);
+            },
+            Qt::QueuedConnection);
+        // Past the view's own handling of the showing, which is what waits.
+        return QAbstractScrollArea::event(event); // NOLINT(bugprone-parent-virtual-call)
+    }
+    return QListView::event(event);
 }
 
 int EntryListView::ListCount() const

@@ -30,6 +30,8 @@ signals:
     void DblClick();
 
 protected:
+    // Lays the entries out just after the list is shown, not as it is shown (see the source).
+    bool event(QEvent *event) override;
     const ListEntryModel &entries() const noexcept { return *model_; }
     ListEntryModel &entries() noexcept { return *model_; }
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
