@@ -14,6 +14,7 @@
 #include "files/FolderReader.h"
 #include "files/NamePattern.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -253,6 +254,19 @@ private slots:
         QCOMPARE(shown, expected);
         QCOMPARE(list.Path(), tree.path());
         QCOMPARE(list.Pattern(), QStringLiteral("*.ico ; *.ICO"));
+    }
+
+    void aListShownWithItsCurrentEntryOutOfSightScrollsToIt()
+    {
+        // The entries are laid out just after the list is shown, not as it is: the entry made
+        // current while the list was hidden still comes into sight before it is drawn.
+        FilledFileList filled;
+        forms::FileListBox &list = filled.list;
+        list.setGeometry(0, 0, 200, 40);
+        list.setListIndex(list.ListCount() - 1);
+        filled.f.show();
+        QTRY_VERIFY(list.viewport()->rect().contains(list.visualRect(list.currentIndex()).center()));
+        QVERIFY(list.verticalScrollBar()->value() > 0);
     }
 
     void aNameThatIsNotUtf8OpensAsListed()
