@@ -39,13 +39,19 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
-// What each open descriptor refers to.
+// What each open descriptor refers to. The event dispatchers' wake-up descriptors are left
+// out: each of the toolkit's pooled worker threads (it shares the work on large images out
+// among them) has one, and they come and go with the work, each ending after 30 s idle. A
+// session slow enough (sanitizers, a loaded machine) saw some end before its last count.
 QStringList openDescriptors()
 {
     QStringList targets;
     const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        targets << QFile::symLinkTarget(fds.filePath(fd));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (!target.endsWith(QLatin1String("anon_inode:[eventfd]")))
+            targets << target;
+    }
     targets.removeAll(QString()); // the listing's own descriptor, closed by now
     targets.sort();
     return targets;
