@@ -169,18 +169,18 @@ private slots:
         QVERIFY(ranged.isCurrent());
 
         const std::vector<QString> subfolders = onePass.subfolders();
-        const std::vector<QString> icons = *onePass.files(kIcons);
+        const std::vector<QString> icons = onePass.files(kIcons).value();
         QCOMPARE(subfolders.size(), std::size_t(300 + 30));
         QCOMPARE(icons.size(), std::size_t(1900 + 300 + 30)); // links to a file count, to nothing not
         QCOMPARE(sorted(ranged.subfolders()), sorted(subfolders));
-        QCOMPARE(sorted(*ranged.files(kIcons)), sorted(icons));
+        QCOMPARE(sorted(ranged.files(kIcons).value()), sorted(icons));
         const forms::NamePattern everything(QStringLiteral("*"));
-        QCOMPARE(sorted(*ranged.files(everything)), sorted(*onePass.files(everything)));
+        QCOMPARE(sorted(ranged.files(everything).value()), sorted(onePass.files(everything).value()));
         // Read with a pick, in ranges or not, the same names are turned into text.
         for (const int threads : {1, 4}) {
             const FolderListing picked = FolderListing::read(folder_->path(), &kIcons, threads);
             QCOMPARE(sorted(picked.subfolders()), sorted(subfolders));
-            QCOMPARE(sorted(*picked.files(kIcons)), sorted(icons));
+            QCOMPARE(sorted(picked.files(kIcons).value()), sorted(icons));
         }
         QVERIFY(icons.end() !=
                 std::find(icons.begin(), icons.end(), QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral("7.ico")));
@@ -201,7 +201,7 @@ private slots:
         QFETCH(bool, sortedAhead);
         const QLocale locale = forms::NameOrder::locale();
         const FolderListing reference = FolderListing::read(folder_->path());
-        std::vector<QString> icons = *reference.files(kIcons);
+        std::vector<QString> icons = reference.files(kIcons).value();
         std::vector<QString> subfolders = reference.subfolders();
         forms::NameOrder::sort(icons, locale);
         forms::NameOrder::sort(subfolders, locale);
@@ -226,7 +226,7 @@ private slots:
     {
         QFETCH(bool, given);
         const QLocale locale = forms::NameOrder::locale();
-        std::vector<QString> icons = *FolderListing::read(folder_->path()).files(kIcons);
+        std::vector<QString> icons = FolderListing::read(folder_->path()).files(kIcons).value();
         forms::NameOrder::sort(icons, locale);
         forms::FolderReadAhead ahead(folder_->path(), kIcons.text());
         if (given)
