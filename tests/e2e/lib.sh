@@ -3,6 +3,24 @@
 # program started as a user would, and its windows found and read with X tools.
 set -euo pipefail
 
+# ctest hands each script the program and its settings. Run by hand (bash tests/e2e/NAME.sh),
+# a script finds them in a build tree of this checkout: ORVANTO_BUILD if set, else build/test,
+# else build/release; the settings come from the program's own build tree.
+: "${ORVANTO_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+if [[ -z "${ORVANTO_BIN:-}" ]]; then
+    if [[ -z "${ORVANTO_BUILD:-}" ]]; then
+        for ORVANTO_BUILD in "$ORVANTO_SOURCE/build/test" "$ORVANTO_SOURCE/build/release"; do
+            [[ -x "$ORVANTO_BUILD/app/orvanto" ]] && break
+        done
+    fi
+    ORVANTO_BIN=$ORVANTO_BUILD/app/orvanto
+    [[ -x "$ORVANTO_BIN" ]] || { echo "FAIL: no program built: run script/test, or set ORVANTO_BUILD" >&2; exit 1; }
+fi
+if [[ -z "${ORVANTO_WEBSITE:-}" ]]; then
+    ORVANTO_WEBSITE=$(sed -n 's/^ORVANTO_WEBSITE:[A-Z]*=//p' "$(dirname "$ORVANTO_BIN")/../CMakeCache.txt" 2>/dev/null || true)
+fi
+export ORVANTO_SOURCE ORVANTO_BIN ORVANTO_WEBSITE
+
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
 
