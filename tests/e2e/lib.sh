@@ -13,8 +13,8 @@ if [[ -z "${ORVANTO_BIN:-}" ]]; then
             [[ -x "$ORVANTO_BUILD/app/orvanto" ]] && break
         done
     fi
+    # Scripts that start no program (the benchmarks' helpers) need none; start_app says so.
     ORVANTO_BIN=$ORVANTO_BUILD/app/orvanto
-    [[ -x "$ORVANTO_BIN" ]] || { echo "FAIL: no program built: run script/test, or set ORVANTO_BUILD" >&2; exit 1; }
 fi
 if [[ -z "${ORVANTO_WEBSITE:-}" ]]; then
     ORVANTO_WEBSITE=$(sed -n 's/^ORVANTO_WEBSITE:[A-Z]*=//p' "$(dirname "$ORVANTO_BIN")/../CMakeCache.txt" 2>/dev/null || true)
@@ -101,6 +101,7 @@ STANDIN
 
 # Starts the program in the background; its pid is in APP_PID.
 start_app() {
+    [[ -x "$ORVANTO_BIN" ]] || fail "no program at $ORVANTO_BIN: run script/test, or set ORVANTO_BUILD to a build tree"
     (cd "${1:-$E2E_TMP}" && exec "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")
