@@ -64,7 +64,7 @@ void StartupEnvironment::keepToolkitFromWriting()
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // The session's own folder, where the system made one for the user.
         const QByteArray session = "/run/user/" + QByteArray::number(user);
-        struct stat info {};
+        struct stat info = {};
         if (::stat(session.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
             (info.st_mode & 0777) == 0700)
             qputenv("XDG_RUNTIME_DIR", session);
@@ -72,7 +72,7 @@ void StartupEnvironment::keepToolkitFromWriting()
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
         // D-Bus looks for the session's bus in the runtime folder before it launches one.
         const QByteArray bus = qgetenv("XDG_RUNTIME_DIR") + "/bus";
-        struct stat info {};
+        struct stat info = {};
         if (::stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
             qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }

@@ -10,6 +10,12 @@
 
 namespace forms {
 
+// The two kinds of step: one that returns nothing, one that yields a value.
+template <class Step>
+concept StepWithoutValue = std::is_void_v<std::invoke_result_t<Step>>;
+template <class Step>
+concept StepWithValue = !std::is_void_v<std::invoke_result_t<Step>>;
+
 // Err as a handler sees it: 0 until a step fails, then that failure's number.
 struct ErrRecord {
     int Number = 0;
@@ -26,9 +32,7 @@ public:
     ResumeNext() = default;
 
     // Runs a step that returns nothing; a RuntimeError is recorded and swallowed.
-    template <class Step>
-    requires std::is_void_v<std::invoke_result_t<Step>>
-    bool operator()(Step &&step)
+    template <StepWithoutValue Step> bool operator()(Step &&step)
     {
         try {
             std::forward<Step>(step)();
@@ -40,9 +44,7 @@ public:
     }
 
     // Runs a step that yields a value; empty when the step failed.
-    template <class Step>
-    requires(!std::is_void_v<std::invoke_result_t<Step>>) std::optional<std::invoke_result_t<Step>>
-    operator()(Step &&step)
+    template <StepWithValue Step> std::optional<std::invoke_result_t<Step>> operator()(Step &&step)
     {
         try {
             return std::forward<Step>(step)();

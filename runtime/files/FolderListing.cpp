@@ -46,7 +46,7 @@ int FolderListing::stampOf(const QByteArray &, Stamp &)
 
 int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.constData(), &info) != 0)
         return errno;
     if (!S_ISDIR(info.st_mode))
@@ -103,7 +103,7 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
     // Room for a range's share of every name at once, from the folder's size (ext4 keeps an
     // entry in 12 bytes and its name, its blocks partly empty): growing instead would map and
     // unmap memory again and again while the program's thread maps its libraries.
-    struct stat info {};
+    struct stat info = {};
     if (!pick && ::fstat(folder.get(), &info) == 0 && info.st_size > 0) {
         const auto share = std::size_t(info.st_size) / std::size_t(threads);
         for (Finds &found : finds) {

@@ -30,7 +30,7 @@ constexpr std::size_t kBuffer = std::size_t{32} * 1024;
 
 bool IndexedFolder::isIndexed(int fd) noexcept
 {
-    struct statfs system {};
+    struct statfs system = {};
     if (::fstatfs(fd, &system) != 0 || system.f_type != EXT4_SUPER_MAGIC)
         return false;
     int flags = 0;

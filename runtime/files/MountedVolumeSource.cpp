@@ -182,7 +182,7 @@ QString MountedVolumeSource::labelOf(const QString &device) const
 bool MountedVolumeSource::isReady(const Volume &volume)
 {
     const QByteArray root = FileNameCodec::encode(volume.root);
-    struct statvfs info {};
+    struct statvfs info = {};
     return ::statvfs(root.constData(), &info) == 0 && ::access(root.constData(), R_OK | X_OK) == 0;
 }
 

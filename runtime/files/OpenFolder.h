@@ -43,7 +43,7 @@ public:
     static Kind kindAt(int folder, const char *name, unsigned char type) noexcept
     {
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat info {};
+            struct stat info = {};
             if (::fstatat(folder, name, &info, 0) != 0)
                 return Kind::Other;
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;

@@ -75,7 +75,7 @@ int errorFor(int error, const QByteArray &name)
         const qsizetype slash = name.lastIndexOf('/');
         if (slash <= 0)
             return ErrorNumber::FileNotFound;
-        struct stat folder {};
+        struct stat folder = {};
         return ::stat(name.left(slash).constData(), &folder) == 0 && S_ISDIR(folder.st_mode)
                    ? ErrorNumber::FileNotFound
                    : ErrorNumber::PathNotFound;
@@ -102,7 +102,7 @@ int errorFor(int error, const QByteArray &name)
 QByteArray readRegularFile(const QString &path)
 {
     const QByteArray name = FileNameCodec::encode(path);
-    struct stat info {};
+    struct stat info = {};
     if (::stat(name.constData(), &info) != 0)
         throw RuntimeError(errorFor(errno, name), path);
     if (!S_ISREG(info.st_mode))

@@ -36,7 +36,7 @@ for options in "-reverse" "-style windows" "-stylesheet $E2E_TMP/red.qss" \
     # shellcheck disable=SC2086 # each option and its value are words of their own
     look command-line-given $options
     [[ "$LOOK" == "$plain" ]] || fail "with $options: '$LOOK', without: '$plain'"
-    differ=$(compare -metric AE "$E2E_TMP/command-line-none.png" "$E2E_TMP/command-line-given.png" null: 2>&1) || true
+    differ=$(differing_pixels "$E2E_TMP/command-line-none.png" "$E2E_TMP/command-line-given.png") || true
     [[ "$differ" == 0 ]] || fail "with $options the window looks different: $differ pixels"
 done
 

@@ -23,8 +23,7 @@ plainly_different() {
     local a=$1 b=$2 area=$3
     convert "$E2E_TMP/$a.png" -crop "$area" +repage "$E2E_TMP/a.png"
     convert "$E2E_TMP/$b.png" -crop "$area" +repage "$E2E_TMP/b.png"
-    # compare's status says whether they differ: the count it prints is what is wanted.
-    { compare -metric AE -fuzz 25% "$E2E_TMP/a.png" "$E2E_TMP/b.png" null: 2>&1 || true; } | cut -d' ' -f1
+    differing_pixels "$E2E_TMP/a.png" "$E2E_TMP/b.png" 25%
 }
 
 # Tab from the drive list through the folder list and the file list to "Acerca de..".
@@ -40,7 +39,7 @@ shot "$main" focus-button
 # Places in the window's client area, from its definition (twips / 15).
 for list in "drive 129x21+208+8" "folders 129x66+208+40" "files 129x97+208+112"; do
     read -r name area <<<"$list"
-    changed=$(plainly_different "focus-$name" focus-button "$area")
+    changed=$(plainly_different "focus-$name" focus-button "$area") || fail "the $name list's pictures could not be compared"
     ((changed >= 40)) || fail "the focus is not drawn in the $name list ($changed pixels differ)"
 done
 

@@ -45,7 +45,7 @@ done
 while read -r file x y; do
     convert -size 32x32 "xc:#$bg" "$ORVANTO_SOURCE/resources/$file[0]" -composite "$E2E_TMP/want.png"
     convert "$shot" -crop "32x32+$x+$y" +repage "$E2E_TMP/got.png"
-    diff=$(compare -metric AE "$E2E_TMP/got.png" "$E2E_TMP/want.png" null: 2>&1) || true
+    diff=$(differing_pixels "$E2E_TMP/got.png" "$E2E_TMP/want.png") || true
     [[ "$diff" == "0" ]] || fail "$file at ($x, $y): $diff pixels differ from the file"
 done <<'SAMPLES'
 wastebin.ico 24 56

@@ -178,3 +178,16 @@ selected_band() {
             'NR > 1 && $5 > 150 && $3 < 100 && $5 - $3 > 80 { if (first == "") first = $2; last = $2 }
              END { if (first != "") print first + top0, last - first + 1 }'
 }
+
+# How many pixels of two pictures differ, beyond an optional fuzz (say 25%). `compare -metric AE`
+# prints the count alone (ImageMagick 6) or followed by its share of the picture, "N (0.01)",
+# and may print it as a fraction or with an exponent (ImageMagick 7); a part of a pixel counts
+# as a whole one. Prints nothing, with compare's words on stderr, when it could not compare.
+differing_pixels() {
+    local out count
+    out=$(compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1) || true
+    count=$(awk 'NR == 1 && $1 ~ /^[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?$/ {
+                     n = $1 + 0; c = int(n); if (c < n) c++; print c }' <<<"$out")
+    [[ -n "$count" ]] || { echo "compare $1 $2: $out" >&2; return 1; }
+    echo "$count"
+}

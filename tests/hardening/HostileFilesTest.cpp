@@ -246,7 +246,7 @@ QString fileTheKernelWillNotOpen()
     for (const QString &bus : buses.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString candidate = buses.filePath(bus + QStringLiteral("/drivers_probe"));
         const QByteArray name = QFile::encodeName(candidate);
-        struct stat info {};
+        struct stat info = {};
         if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);

@@ -10,9 +10,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [[ -z "$out" ]] || fail "desktop-file-validate reports: $out"
 
-# --pedantic: not even a hint may be left.
-out=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) || fail "appstreamcli: $out"
-[[ "$out" == *"Validation was successful"* && $(wc -l <<<"$out") -eq 1 ]] || fail "appstreamcli reports: $out"
+# No error and no warning. Each AppStream release adds hints of its own at the info and pedantic
+# levels (1.0 asks for a developer tag that 0.16 does not know), which no one file satisfies on
+# every release: those are shown, not counted. Each issue is one line "E: id:line: tag ...".
+status=0
+out=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) || status=$?
+issues=$(grep -E '^[EW]: ' <<<"$out" || true)
+[[ $status -eq 0 && -z "$issues" ]] || fail "appstreamcli (status $status) reports: $out"
+hints=$(grep -E '^[IP]: ' <<<"$out" || true)
+[[ -z "$hints" ]] || echo "appstreamcli's hints, not counted: $hints"
 
 # One XML reader for the values, so that escaped characters are compared as the desktop reads them.
 read_xml() {
