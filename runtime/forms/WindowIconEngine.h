@@ -18,7 +18,15 @@ namespace forms {
 // made of the same images does, since it asks one.
 class WindowIconEngine : public QIconEngine {
 public:
-    explicit WindowIconEngine(const QList<QPixmap> &pixmaps);
+    // How QIcon::pixmap(size, scale) hands scaledPixmap its size: Qt 6.4 in device pixels
+    // (64 x 64 for 32 at scale 2), later releases in the icon's own units (32 x 32).
+    enum class ScaledSizeIn { DevicePixels, IconUnits };
+
+    // The way of the Qt this program runs on, found once by asking an icon of a probe
+    // engine for a pixmap at scale 2 (no version number tells it).
+    static ScaledSizeIn scaledSizeOfThisQt();
+
+    explicit WindowIconEngine(const QList<QPixmap> &pixmaps, ScaledSizeIn scaledSizeIn = scaledSizeOfThisQt());
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override;
@@ -31,6 +39,7 @@ public:
 
 private:
     QList<QPixmap> bySize_; // one image a size; of two the same size, the later, as in QIcon
+    ScaledSizeIn scaledSizeIn_;
     QIcon same_;            // the same images as an ordinary icon, for every other question
 };
 
