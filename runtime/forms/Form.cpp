@@ -57,7 +57,8 @@ QIcon windowIconOf(const Picture &picture)
     const int largest = std::max(kLargestWindowIconSide, smallest);
     std::vector<int> sides;
     for (const Picture::Entry &entry : images) {
-        if (const int side = sideOf(entry); side <= largest && std::find(sides.begin(), sides.end(), side) == sides.end())
+        if (const int side = sideOf(entry);
+            side <= largest && std::find(sides.begin(), sides.end(), side) == sides.end())
             sides.push_back(side);
     }
     QList<QPixmap> pixmaps;

@@ -152,6 +152,7 @@ void pressMnemonicsOf(QColorDialog &dialog, const QStringList &texts)
             continue; // no key of its own on QTest's keyboard
         QTest::keyClick(&dialog, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
     }
+    QTest::qWait(300); // a button pressed by its mnemonic clicks 100 ms later
 }
 
 } // namespace
