@@ -2,9 +2,10 @@
 # The program writes nothing. Started outside a desktop session's message bus, with its home
 # and every XDG folder empty (the runtime folder private, as a session has it), a user goes
 # through every window: two icons chosen in the file list, the test window and its colour
-# dialog (confirmed once, cancelled once), the About dialog. Under strace, nothing may be
-# created, written, renamed or removed anywhere, no file opened for writing and no program
-# started; afterwards the folders are as empty as before and the icons untouched.
+# dialog (a custom colour tried, confirmed once, cancelled once), the About dialog. Under
+# strace, nothing may be created, written, renamed or removed anywhere, no file opened for
+# writing and no program started; afterwards the folders are as empty as before and the
+# icons untouched.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -62,6 +63,11 @@ sleep 0.3
 click_in "$test_win" 10 10
 [[ -n "$(find_shown '^Selecciona color$')" ]] || fail "the colour dialog did not open"
 xdotool key alt+h ctrl+a type '#ff8000'
+# Alt+A is where Qt's Spanish texts put "Añadir a los colores personalizados": a user's try to
+# keep the colour as a custom one, which would have it stored. A button pressed by its
+# mnemonic clicks a moment later: the dialog stays open that long.
+xdotool key alt+a
+sleep 0.5
 xdotool key Return
 wait_gone '^Selecciona color$'
 click_in "$test_win" 10 10
