@@ -176,7 +176,18 @@ PicturePtr FilePictureLoader::load(const QString &path)
     // same bytes again: decoding them once is the whole cost of a choice.
     if (last_ && bytes == lastBytes_)
         return last_;
-    PicturePtr picture = fromBytes(asBytes(bytes), path);
+    // A hostile file may cost its whole budget to refuse; refusing it again is free.
+    if (refused_ && bytes == refusedBytes_)
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    ++decodes_;
+    PicturePtr picture;
+    try {
+        picture = fromBytes(asBytes(bytes), path);
+    } catch (const RuntimeError &) {
+        refusedBytes_ = std::move(bytes);
+        refused_ = true;
+        throw;
+    }
     lastBytes_ = std::move(bytes);
     last_ = picture;
     return picture;
