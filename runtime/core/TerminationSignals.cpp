@@ -24,8 +24,10 @@ extern "C" void onTerminationSignal(int /*signal*/)
 {
     const int saved = errno; // the interrupted code may be about to read it
     const char byte = 1;
-    if (const int fd = writeEnd.load(); fd >= 0)
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1); // a full pipe has its byte already
+    if (const int fd = writeEnd.load(); fd >= 0) {
+        // A full pipe holds a byte already: a write that fails loses nothing.
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
     errno = saved;
 }
 } // namespace

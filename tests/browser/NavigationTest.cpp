@@ -201,9 +201,15 @@ private slots:
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("removed");
         QTest::addColumn<QString>("nearest");
-        QTest::newRow("the open folder") << "start/sub" << "start/sub" << "start";
-        QTest::newRow("the open folder and its parent") << "start/sub/deep" << "start/sub" << "start";
-        QTest::newRow("all up to the top of the test's tree") << "start/sub/deep" << "start" << "";
+        QTest::newRow("the open folder") << "start/sub"
+                                         << "start/sub"
+                                         << "start";
+        QTest::newRow("the open folder and its parent") << "start/sub/deep"
+                                                        << "start/sub"
+                                                        << "start";
+        QTest::newRow("all up to the top of the test's tree") << "start/sub/deep"
+                                                              << "start"
+                                                              << "";
     }
 
     void aFolderThatHasGoneIsReportedAndTheProgramGoesOn()

@@ -3,8 +3,8 @@
 // and keeps the states it may take.
 #include "services/WindowStateKeeper.h"
 
-#include <QtTest>
 #include <QWidget>
+#include <QtTest>
 
 class WindowStateKeeperTest : public QObject {
     Q_OBJECT
