@@ -53,7 +53,7 @@ check_window() {
     local win=$1 name=$2 before
     xev -id "$win" -event structure >"$E2E_TMP/xev-$win.log" 2>&1 &
     E2E_PIDS+=("$!")
-    sleep 0.5
+    sleep 1 # xev has chosen its events
     before=$(geometry_of "$win")
     wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
     expect_kept "$win" "$before" "$name, maximised by wmctrl"
