@@ -24,6 +24,14 @@ bool listable(const char *folder)
     closedir(dir);
     return true;
 }
+
+// A folder of the user's alone, as the toolkit wants its runtime folder.
+bool privateFolder(const QByteArray &folder, uid_t user)
+{
+    struct stat info = {};
+    return folder.startsWith('/') && ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == user && (info.st_mode & 07777) == 0700;
+}
 #endif
 } // namespace
 
@@ -60,14 +68,24 @@ void StartupEnvironment::keepToolkitFromWriting()
     // message bus of its own (dbus-launch, which writes under the home folder) when no
     // session bus is named. The first is avoided where the system made the user a runtime
     // folder; the second always.
+    //
+    // What asks for the runtime folder is the toolkit's test for running inside a Flatpak
+    // sandbox (a file "flatpak-info" in it), made when the platform starts and again when
+    // a web address is opened; a sandbox always names its runtime folder, so outside one
+    // any private folder answers the same. It must already be there, belong to the user
+    // and be theirs alone (mode 0700, no link), or the toolkit warns and makes its own:
+    // the session's folder where the system made one, else the home folder when it is
+    // private (as root's is, and a new user's on Debian 12 and later).
     const uid_t user = geteuid();
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // The session's own folder, where the system made one for the user.
         const QByteArray session = "/run/user/" + QByteArray::number(user);
-        struct stat info = {};
-        if (::stat(session.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
-            (info.st_mode & 0777) == 0700)
-            qputenv("XDG_RUNTIME_DIR", session);
+        for (const QByteArray &folder : {session, qgetenv("HOME")}) {
+            // A folder that holds that file would tell the toolkit it runs in a sandbox.
+            if (privateFolder(folder, user) && ::access((folder + "/flatpak-info").constData(), F_OK) != 0) {
+                qputenv("XDG_RUNTIME_DIR", folder);
+                break;
+            }
+        }
     }
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
         // D-Bus looks for the session's bus in the runtime folder before it launches one.

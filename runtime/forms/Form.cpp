@@ -8,6 +8,7 @@
 #include "base/Twips.h"
 #include "controls/ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
+#include "services/WindowStateKeeper.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -95,6 +96,10 @@ Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
     FormBuilder::build(*this, runtime_, definition.controls);
     if (!s.showInTaskbar)
         NativeWindow::skipTaskbar(*this);
+    // Asking for no maximise button is not enough under every window manager (openbox
+    // maximises all the same, from the title bar or a command): a maximise is taken back.
+    if (!s.maxButton)
+        new WindowStateKeeper(*this, Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 Form::~Form() = default;
