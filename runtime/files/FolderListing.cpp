@@ -116,7 +116,7 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
         Finds &found = finds[std::size_t(index)];
         try {
             errors[std::size_t(index)] =
-                IndexedFolder::readRange(path.constData(), IndexedFolder::rangeStart(index, threads),
+                IndexedFolder::readRange(folder.get(), IndexedFolder::rangeStart(index, threads),
                                          IndexedFolder::rangeStart(index + 1, threads),
                                          [&](const char *name, std::size_t length, unsigned char type, int at) {
                                              if (name[0] == '.')
