@@ -9,6 +9,7 @@
 
 #ifndef Q_OS_WIN
 #include "OpenFolder.h"
+#include "PathOpen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,7 +48,7 @@ int FolderListing::stampOf(const QByteArray &, Stamp &)
 int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
 {
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
+    if (PathOpen::status(path.constData(), info) != 0)
         return errno;
     if (!S_ISDIR(info.st_mode))
         return ENOTDIR;
@@ -96,7 +97,7 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
 {
     if (threads < 2)
         return false;
-    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(PathOpen::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid() || !IndexedFolder::isIndexed(folder.get()))
         return false;
     finds.assign(std::size_t(threads), Finds{});
