@@ -57,7 +57,8 @@ long rangedRead(const char *path, int threads)
     for (int i = 0; i < threads; ++i) {
         readers.emplace_back([&, i] {
             forms::IndexedFolder::readRange(
-                folder.get(), forms::IndexedFolder::rangeStart(i, threads), forms::IndexedFolder::rangeStart(i + 1, threads),
+                folder.get(), forms::IndexedFolder::rangeStart(i, threads),
+                forms::IndexedFolder::rangeStart(i + 1, threads),
                 [&](const char *, std::size_t, unsigned char, int) { ++entries[std::size_t(i)]; });
         });
     }

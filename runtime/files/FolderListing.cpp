@@ -116,16 +116,15 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
     const auto range = [&](int index) {
         Finds &found = finds[std::size_t(index)];
         try {
-            errors[std::size_t(index)] =
-                IndexedFolder::readRange(folder.get(), IndexedFolder::rangeStart(index, threads),
-                                         IndexedFolder::rangeStart(index + 1, threads),
-                                         [&](const char *name, std::size_t length, unsigned char type, int at) {
-                                             if (name[0] == '.')
-                                                 return;
-                                             const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
-                                             if (kind != OpenFolder::Kind::Other)
-                                                 found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
-                                         });
+            errors[std::size_t(index)] = IndexedFolder::readRange(
+                folder.get(), IndexedFolder::rangeStart(index, threads), IndexedFolder::rangeStart(index + 1, threads),
+                [&](const char *name, std::size_t length, unsigned char type, int at) {
+                    if (name[0] == '.')
+                        return;
+                    const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
+                    if (kind != OpenFolder::Kind::Other)
+                        found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
+                });
         } catch (const std::bad_alloc &) {
             errors[std::size_t(index)] = ENOMEM;
         }

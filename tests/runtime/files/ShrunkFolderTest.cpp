@@ -148,8 +148,9 @@ public:
             makeEntry(entry(i % 2 == 0 ? "icono" + QByteArray::number(i) + ".ico" : "carpeta" + QByteArray::number(i)),
                       false);
         std::vector<Placed> filled = placesOf(path_);
-        filled.erase(std::remove_if(filled.begin(), filled.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
-                     filled.end());
+        filled.erase(
+            std::remove_if(filled.begin(), filled.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
+            filled.end());
         for (const Placed &p : filled)
             ::unlink(entry(p.name).constData());
         kept_ = keep(filled);
@@ -220,10 +221,11 @@ QList<QByteArray> readRange(const QByteArray &folder, std::uint64_t begin, std::
 {
     QList<QByteArray> names;
     const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    error = IndexedFolder::readRange(fd.get(), begin, end, [&](const char *name, std::size_t length, unsigned char, int) {
-        if (name[0] != '.')
-            names.append(QByteArray(name, qsizetype(length)));
-    });
+    error =
+        IndexedFolder::readRange(fd.get(), begin, end, [&](const char *name, std::size_t length, unsigned char, int) {
+            if (name[0] != '.')
+                names.append(QByteArray(name, qsizetype(length)));
+        });
     return names;
 }
 
@@ -288,10 +290,9 @@ private slots:
         QFETCH(std::vector<int>, counts);
         QFETCH(bool, foldersOnly);
         const int ranges = int(counts.size());
-        const ShrunkFolder folder(place_->path(), QStringLiteral("carpeta-%1").arg(QTest::currentDataTag()), kFill,
-                                  [&](const std::vector<Placed> &filled) {
-                                      return pickPerRange(filled, counts, foldersOnly);
-                                  });
+        const ShrunkFolder folder(
+            place_->path(), QStringLiteral("carpeta-%1").arg(QTest::currentDataTag()), kFill,
+            [&](const std::vector<Placed> &filled) { return pickPerRange(filled, counts, foldersOnly); });
         QVERIFY(folder.isValid());
         if (!indexed(folder.bytes()))
             QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
@@ -304,7 +305,8 @@ private slots:
 
         // Each range reads its own entries and none of another's.
         for (int i = 0; i < ranges; ++i) {
-            const std::uint64_t begin = IndexedFolder::rangeStart(i, ranges), end = IndexedFolder::rangeStart(i + 1, ranges);
+            const std::uint64_t begin = IndexedFolder::rangeStart(i, ranges),
+                                end = IndexedFolder::rangeStart(i + 1, ranges);
             int error = -1;
             QCOMPARE(readRange(folder.bytes(), begin, end, error), namesIn(places, begin, end));
             QCOMPARE(error, 0);
@@ -316,9 +318,10 @@ private slots:
     // is the range's that begins there, never the one that ends there.
     void aRangeEndingOnAnEntryLeavesItToTheNext()
     {
-        const ShrunkFolder folder(place_->path(), QStringLiteral("bordes"), kFill, [](const std::vector<Placed> &filled) {
-            return pickPerRange(filled, {1, 1, 0, 2, 0, 0, 1, 1}, false);
-        });
+        const ShrunkFolder folder(place_->path(), QStringLiteral("bordes"), kFill,
+                                  [](const std::vector<Placed> &filled) {
+                                      return pickPerRange(filled, {1, 1, 0, 2, 0, 0, 1, 1}, false);
+                                  });
         QVERIFY(folder.isValid());
         if (!indexed(folder.bytes()))
             QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
@@ -375,8 +378,9 @@ private slots:
         QVERIFY(::stat(path.constData(), &info) == 0);
         QVERIFY(info.st_size <= 3 * info.st_blksize); // no more than an index and two leaves
         std::vector<Placed> places = placesOf(path);
-        places.erase(std::remove_if(places.begin(), places.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
-                     places.end());
+        places.erase(
+            std::remove_if(places.begin(), places.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
+            places.end());
         // Kept: every so many, so that the few lie apart; or the first half by hash, the
         // rest of the hashes then holding nothing.
         const std::size_t kept = keep < 0 ? places.size() / 2 : std::size_t(keep);
