@@ -27,7 +27,7 @@ if [[ "$(stat -f -c %T "$E2E_TMP")" != ext2/ext3 ]]; then
 fi
 
 # As many ranges as the read-ahead reads: the cores this process may run on, up to four.
-cores=$(nproc)
+cores=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
 ranges=$((cores < 4 ? cores : 4))
 shrunk="$place/encogida"
 made=$(/usr/bin/python3 "$E2E_HERE/shrunk_folder.py" "$shrunk" "$ranges")

@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,17 +25,20 @@ void removeTree(int parent, const char *name)
     const int fd = ::openat(parent, name, kOpenFolder);
     if (fd < 0)
         return;
-    if (DIR *dir = ::fdopendir(fd)) {
-        while (const dirent *entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                removeTree(fd, entry->d_name);
-                ::rewinddir(dir); // the folder changed under the read
-            }
-        }
-        ::closedir(dir);
-    } else {
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
         ::close(fd);
+        return;
     }
+    // Every name first: the folder is not changed under its read.
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    for (const std::string &each : names)
+        removeTree(::dirfd(dir), each.c_str());
+    ::closedir(dir);
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
