@@ -47,9 +47,12 @@ void StartupEnvironment::ensureListableWorkingFolder()
 #if defined(Q_OS_UNIX)
     // The lists start at the current folder; one that was removed or cannot be read
     // would leave them empty, so start in the home folder, or else at the root.
-    // A removed folder still opens, empty; getcwd tells that it is gone.
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) && listable("."))
+    // A removed folder still opens, empty; getcwd tells that it is gone. Its path may be
+    // longer than any buffer of a set size: the folder is listed all the same.
+    char *const cwd = getcwd(nullptr, 0);
+    const bool there = cwd != nullptr;
+    std::free(cwd);
+    if (there && listable("."))
         return;
     const char *home = std::getenv("HOME");
     if (home && *home && listable(home) && chdir(home) == 0)
