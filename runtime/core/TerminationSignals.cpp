@@ -48,7 +48,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
         }
         emit received();
     });
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -68,7 +68,7 @@ TerminationSignals::~TerminationSignals()
 #if defined(Q_OS_UNIX)
     if (pipe_[1] < 0)
         return;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
