@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -96,6 +97,11 @@ Form::~Form() = default;
 void Form::load()
 {
     Form_Load();
+}
+
+bool Form::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Form::Click));
 }
 
 void Form::Show()
