@@ -143,3 +143,20 @@ TABLE
 for file in walk-start.txt walk-chosen.txt walk-dir.txt; do
     (($(focused_entries "$file") <= 1)) || fail "more than one entry claims the focus in $file:"$'\n'"$(cat "$E2E_TMP/$file")"
 done
+
+# Outside a desktop session's environment: no DBUS_SESSION_BUS_ADDRESS and no bus in the
+# runtime folder, as under su or in an X session whose bus X11 autolaunch publishes on the
+# display. The program launches no bus of its own, yet takes the one the display names, and a
+# screen reader finds it there.
+"$PY" "$(dirname "$0")/publish_session_bus.py" "$DBUS_SESSION_BUS_ADDRESS" >"$E2E_TMP/publish.log" 2>&1 &
+E2E_PIDS+=("$!")
+for i in $(seq 200); do grep -qs published "$E2E_TMP/publish.log" && break; sleep 0.05; done
+grep -q published "$E2E_TMP/publish.log" || fail "the session bus was not published: $(cat "$E2E_TMP/publish.log")"
+mkdir -m 700 "$E2E_TMP/runtime-nobus"
+(cd "$folder" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$E2E_TMP/runtime-nobus" \
+    HOME="$E2E_TMP/runtime-nobus" "$ORVANTO_BIN") >"$E2E_TMP/app-nobus.log" 2>&1 &
+BARE_PID=$!
+E2E_PIDS+=("$BARE_PID")
+[[ -n "$(find_window "$BARE_PID" '^Orvanto   Versión 1\.0\.8$')" ]] || fail "the program outside the session showed no window"
+"$PY" "$CLIENT" find "$BARE_PID" || fail "outside the session's environment no screen reader finds the program"
+[[ -z "$(ls -A "$E2E_TMP/runtime-nobus")" ]] || fail "the program wrote: $(ls -AR "$E2E_TMP/runtime-nobus")"
