@@ -2,6 +2,8 @@
 // What the program needs of its surroundings before Qt starts.
 #include "StartupEnvironment.h"
 
+#include "DisplayBuses.h"
+
 #include <cstdlib>
 
 #if defined(Q_OS_UNIX)
@@ -95,9 +97,19 @@ void StartupEnvironment::keepToolkitFromWriting()
         const QByteArray bus = qgetenv("XDG_RUNTIME_DIR") + "/bus";
         struct stat info = {};
         if (::stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
-            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+            useBusesOfDisplay();
     }
 #endif
+}
+
+void StartupEnvironment::useBusesOfDisplay()
+{
+    // Where the D-Bus library would launch a bus, it first takes one that the X display names
+    // (X11 autolaunch); that one is taken here, and none is launched. A screen reader finds the
+    // program only through a session bus: Qt asks it for the accessibility bus, and reads the
+    // root window's address of that bus only once a session bus is connected.
+    const QByteArray published = DisplayBuses::read(std::getenv("DISPLAY")).sessionBus;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", published.isEmpty() ? QByteArray("disabled:") : published);
 }
 
 void StartupEnvironment::checkDisplay()

@@ -96,16 +96,16 @@ void DirListBox::setPath(const QString &path)
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;
     const QString root = volume ? volume->root : fileSystemRoot(folder);
-    entries.push_back({.text = QDir::toNativeSeparators(root), .indent = 0, .icon = OpenFolder});
+    entries.push_back({.text = QDir::toNativeSeparators(root), .indent = 0, .icon = OpenFolder, .expanded = true});
     paths.push_back(root);
     for (const QString &part : folder.sliced(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         paths.push_back(childOf(paths.back(), part));
-        entries.push_back({.text = part, .indent = int(entries.size()), .icon = OpenFolder});
+        entries.push_back({.text = part, .indent = int(entries.size()), .icon = OpenFolder, .expanded = true});
     }
     const int open = int(entries.size()) - 1;
     for (QString &name : names) {
         paths.push_back(childOf(folder, name));
-        entries.push_back({.text = std::move(name), .indent = open + 1, .icon = ClosedFolder});
+        entries.push_back({.text = std::move(name), .indent = open + 1, .icon = ClosedFolder, .expanded = false});
     }
 
     const bool changed = folder != path_;

@@ -5,6 +5,7 @@
 #include "FocusFrame.h"
 #include "base/RuntimeError.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -81,6 +82,8 @@ void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int curre
 QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // With no entry chosen the view would take the first one whatever the key: End takes the last.
+    if (focusing_ && !currentIndex().isValid())
+        return {};
     if (action == MoveEnd && !currentIndex().isValid() && ListCount() > 0)
         return model_->index(ListCount() - 1);
     return QListView::moveCursor(action, modifiers);
@@ -88,13 +91,32 @@ QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
 
 void EntryListView::focusInEvent(QFocusEvent *event)
 {
-    // The view would make the first entry current on focus: that is no choice of the user's.
+    // The view would make the first entry current on focus, and tell a screen reader that it
+    // has the focus: that is no choice of the user's. It asks moveCursor for that entry.
     const bool hadCurrent = currentIndex().isValid();
     quiet_ = true;
+    focusing_ = true;
     QListView::focusInEvent(event);
-    if (!hadCurrent)
+    focusing_ = false;
+    if (!hadCurrent && currentIndex().isValid())
         selectionModel()->clearCurrentIndex();
     quiet_ = false;
+    // A screen reader hears the list and then the entry the focus is on; the view tells the
+    // entry only when the current one changes. After the list's own focus event, which Qt
+    // sends once this handler is done.
+    if (hadCurrent && QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QModelIndex current = currentIndex();
+                if (!hasFocus() || !current.isValid())
+                    return;
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(current.row());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void EntryListView::paintEvent(QPaintEvent *event)

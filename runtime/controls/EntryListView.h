@@ -46,7 +46,8 @@ protected:
 
 private:
     ListEntryModel *model_;
-    bool quiet_ = false; // refilling or focusing: no Click
+    bool quiet_ = false;    // refilling or focusing: no Click
+    bool focusing_ = false; // taking the focus: no entry is made current
 };
 
 } // namespace forms

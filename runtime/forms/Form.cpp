@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -107,6 +108,11 @@ Form::~Form() = default;
 void Form::load()
 {
     Form_Load();
+}
+
+bool Form::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Form::Click));
 }
 
 void Form::Show()
