@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian package as a user gets it: script/package builds it, lintian finds nothing to
 # warn about, it holds the program's files and nothing else, what it installs passes the
-# desktop's validators, and the program unpacked from it starts and shows its main window.
+# desktop's validators (a software centre's catalogue composed from it included), and the program unpacked from it starts and shows its main window.
 source "$(dirname "$0")/lib.sh"
 out="$E2E_TMP/out"
 deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
@@ -18,8 +18,10 @@ report=$(grep -v 'running with root privileges' <<<"$report" || true)
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 expected="./usr/bin/orvanto ./usr/share/applications/org.example.orvanto.desktop \
 ./usr/share/doc/orvanto/changelog.Debian.gz ./usr/share/doc/orvanto/copyright \
-./usr/share/icons/hicolor/16x16/apps/orvanto.png ./usr/share/icons/hicolor/32x32/apps/orvanto.png \
-./usr/share/lintian/overrides/orvanto ./usr/share/man/man1/orvanto.1.gz \
+./usr/share/icons/hicolor/128x128/apps/orvanto.png ./usr/share/icons/hicolor/16x16/apps/orvanto.png \
+./usr/share/icons/hicolor/256x256/apps/orvanto.png ./usr/share/icons/hicolor/32x32/apps/orvanto.png \
+./usr/share/icons/hicolor/48x48/apps/orvanto.png ./usr/share/icons/hicolor/64x64/apps/orvanto.png \
+./usr/share/icons/hicolor/scalable/apps/orvanto.svg ./usr/share/lintian/overrides/orvanto ./usr/share/man/man1/orvanto.1.gz \
 ./usr/share/metainfo/org.example.orvanto.metainfo.xml "
 [[ "$listing" == "$expected" ]] || fail "the package holds: $listing"
 [[ $(dpkg-deb -f "$deb" Maintainer) == "Equipo Orvanto <orvanto@example.org>" ]] || fail "maintainer $(dpkg-deb -f "$deb" Maintainer)"
@@ -32,6 +34,8 @@ out=$(desktop-file-validate "$root/usr/share/applications/org.example.orvanto.de
     fail "desktop-file-validate: $out"
 out=$(appstreamcli validate --no-net --pedantic --no-color "$root/usr/share/metainfo/org.example.orvanto.metainfo.xml" 2>&1) ||
     fail "appstreamcli: $out"
+# A software centre finds the component and its icons in what the package installs.
+out=$(bash "$ORVANTO_SOURCE/tests/resources/software_centre.sh" "$root" 2>&1) || fail "software centre: $out"
 out=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/orvanto.1.gz" 2>&1 >/dev/null)
 [[ -z "$out" ]] || fail "man warns: $out"
 
