@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian package as a user gets it: script/package builds it, lintian finds nothing to
 # warn about, it holds the program's files and nothing else, what it installs passes the
-# desktop's validators (a software centre's catalogue composed from it included), and the program unpacked from it starts and shows its main window.
+# desktop's validators and gives a software centre's catalogue the component with its icons,
+# and the program unpacked from it starts and shows its main window.
 source "$(dirname "$0")/lib.sh"
 out="$E2E_TMP/out"
 deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
