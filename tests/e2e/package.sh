@@ -46,6 +46,10 @@ start_app
 win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
 [[ -n "$win" ]] || fail "the packaged program shows no main window"
 [[ $(client_size "$win") == "345x218" ]] || fail "main window is $(client_size "$win")"
+# The dock pairs the packaged program's window with the menu entry the package installs.
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.example.orvanto.desktop")
+[[ -n "$entry_class" && $(xprop -id "$win" WM_CLASS) == *", \"$entry_class\"" ]] ||
+    fail "WM_CLASS $(xprop -id "$win" WM_CLASS), the entry's StartupWMClass '$entry_class'"
 wmctrl -i -c "$win"
 wait_exit "$APP_PID" 5
 [[ "$EXIT_STATUS" == "0" ]] || fail "packaged program after close: $EXIT_STATUS"
