@@ -10,11 +10,14 @@ deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
 # The package build compiles the program only, no test.
 ! grep -q "LifecycleTest" "$out/build.log" || fail "the package build built the tests"
 
-# Errors and warnings, overrides applied; the informational tags (Spanish words that
-# lintian's English word list takes for typos) are no fault.
+# Errors and warnings, overrides applied.
 report=$(lintian --fail-on error,warning "$out"/orvanto_*.changes 2>&1) || fail "lintian: $report"
 report=$(grep -v 'running with root privileges' <<<"$report" || true)
 [[ -z "$report" ]] || fail "lintian reports: $report"
+# At the pedantic informational level too, the Spanish word "autor" is no misspelling: the
+# overrides say the texts are Spanish.
+report=$(lintian -I --pedantic "$out"/orvanto_*.changes 2>&1 || true)
+! grep -qi 'autor' <<<"$report" || fail "lintian takes Spanish for English: $(grep -i autor <<<"$report")"
 
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 expected="./usr/bin/orvanto ./usr/share/applications/org.example.orvanto.desktop \
@@ -28,6 +31,8 @@ expected="./usr/bin/orvanto ./usr/share/applications/org.example.orvanto.desktop
 [[ $(dpkg-deb -f "$deb" Maintainer) == "Equipo Orvanto <orvanto@example.org>" ]] || fail "maintainer $(dpkg-deb -f "$deb" Maintainer)"
 # The X11 platform plugin is no library the program links, so shlibs cannot find it.
 [[ $(dpkg-deb -f "$deb" Depends) == *qt6-qpa-plugins* ]] || fail "no dependency on the platform plugins"
+# Without X the program runs on Qt's Wayland plugin, which a desktop installation brings along.
+[[ $(dpkg-deb -f "$deb" Recommends) == *qt6-wayland* ]] || fail "the Wayland plugin is not recommended"
 
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root"
