@@ -13,7 +13,17 @@
 #endif
 
 #if ORVANTO_HAVE_XCB
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <xcb/xcb.h>
+
+#include <cstring>
 #endif
 
 namespace {
@@ -33,6 +43,61 @@ bool privateFolder(const QByteArray &folder, uid_t user)
     struct stat info = {};
     return folder.startsWith('/') && ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == user && (info.st_mode & 07777) == 0700;
+}
+#endif
+
+#if ORVANTO_HAVE_XCB
+// Whether Qt can find a platform plugin for Wayland (Debian's qt6-wayland), looked for where
+// Qt looks, by the plugins' own metadata, which is read without loading them.
+bool waylandPluginInstalled()
+{
+    QStringList folders;
+    if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !named.isEmpty())
+        folders << named;
+    for (const QString &path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    for (const QString &folder : std::as_const(folders)) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList(QDir::Files)) {
+            const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
+            if (!meta.value(QStringLiteral("IID")).toString().contains(QLatin1String("QPlatformIntegrationFactory")))
+                continue;
+            const QJsonArray keys =
+                meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+            for (const auto &key : keys) {
+                if (key.toString().compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a compositor listens on the socket WAYLAND_DISPLAY names: a path, or a name in the
+// runtime folder. Without this, Qt's own failure to connect ends in an abort.
+bool waylandReachable(const char *name)
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true; // a connection handed over by the compositor, which only Qt may use
+    QByteArray path(name);
+    if (!path.startsWith('/')) {
+        const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+        if (runtimeFolder.isEmpty())
+            return false; // where the Wayland library looks for a name, and gives up without it
+        path = runtimeFolder + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
 }
 #endif
 } // namespace
@@ -118,9 +183,23 @@ void StartupEnvironment::checkDisplay()
     if (std::getenv("QT_QPA_PLATFORM"))
         return; // the user chose; Qt reports its own problems
     // X11 (or XWayland) lets the program centre its windows and show its icon in the
-    // title bar, which Wayland does not.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    // title bar, which Wayland does not: it comes first wherever an X display is named.
     const char *display = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && wayland && *wayland) {
+        if (!waylandPluginInstalled()) {
+            problem_ = QStringLiteral("no hay pantalla X11 y falta el complemento Wayland de Qt: "
+                                      "instale el paquete qt6-wayland");
+            return;
+        }
+        if (!waylandReachable(wayland)) {
+            problem_ = QStringLiteral("no se puede abrir la pantalla Wayland %1").arg(QString::fromLocal8Bit(wayland));
+            return;
+        }
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
     if (!display || !*display) {
         problem_ = QStringLiteral("no hay pantalla: la variable DISPLAY no está definida");
         return;

@@ -36,7 +36,7 @@ fail() {
     echo "FAIL: $*" >&2
     [[ -s "$E2E_TMP/app.log" ]] && { echo "--- program output:" >&2; tail -n 40 "$E2E_TMP/app.log" >&2; }
     local log
-    for log in xvfb openbox; do
+    for log in xvfb openbox weston; do
         [[ -s "$E2E_TMP/$log.log" ]] && { echo "--- $log output:" >&2; tail -n 20 "$E2E_TMP/$log.log" >&2; }
     done
     if [[ -n "${E2E_SHOT_ON_FAIL:-}" && -n "${DISPLAY:-}" ]]; then
@@ -85,6 +85,52 @@ start_x() {
         sleep 0.05
     done
     fail "openbox (pid $WM_PID) still running but not ready on $DISPLAY after 60 s"
+}
+
+# Starts weston on its headless backend, a Wayland desktop with no X server, in a runtime
+# folder of the test's own; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY and unsets DISPLAY.
+# Its screenshooter answers any client (--debug), for pictures of what it shows.
+start_weston() {
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset DISPLAY
+    local socket=orvanto-e2e backend i
+    # The backend's name: a module's file name up to weston 11 (Debian 12 has 10), a short
+    # name from weston 12, which still takes the file name; the Pixman renderer likewise.
+    for backend in "--backend=headless-backend.so --use-pixman" "--backend=headless --renderer=pixman"; do
+        # shellcheck disable=SC2086 # two options in one word
+        HOME="$E2E_TMP" weston $backend --socket="$socket" --no-config --idle-time=0 --debug \
+            --width=1024 --height=768 >"$E2E_TMP/weston.log" 2>&1 &
+        WESTON_PID=$!
+        for i in $(seq 600); do
+            [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break
+            kill -0 "$WESTON_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && kill -0 "$WESTON_PID" 2>/dev/null; then
+            E2E_PIDS+=("$WESTON_PID")
+            export WAYLAND_DISPLAY=$socket
+            return 0
+        fi
+        kill "$WESTON_PID" 2>/dev/null || true
+        wait "$WESTON_PID" 2>/dev/null || true
+        rm -f "$XDG_RUNTIME_DIR/$socket" "$XDG_RUNTIME_DIR/$socket.lock"
+    done
+    fail "weston did not start on its headless backend"
+}
+
+# Starts a session bus and the accessibility bus on it, as a desktop session has them, so
+# that the program is reached through AT-SPI as a screen reader reaches it.
+start_accessibility_bus() {
+    local i
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/session-bus" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    for i in $(seq 200); do [[ -S "$E2E_TMP/session-bus" ]] && break; sleep 0.05; done
+    [[ -S "$E2E_TMP/session-bus" ]] || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/session-bus"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # Puts a stand-in for the desktop's web-address opener first on PATH: it writes each call's
