@@ -22,14 +22,6 @@ EntryListView::EntryListView(QWidget *parent) : QListView(parent), model_(new Li
         if (!quiet_ && current.isValid())
             emit Click();
     });
-    // A selection made past the current entry, as a screen reader's select action does it,
-    // chooses that entry as the keyboard would. The mouse and the keys move the current entry
-    // before they select, so for them this finds nothing to do.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList selected = selectionModel()->selectedIndexes();
-        if (selected.size() == 1 && selected.front() != currentIndex())
-            setCurrentIndex(selected.front());
-    });
     connect(this, &QAbstractItemView::doubleClicked, this, &EntryListView::DblClick);
 }
 

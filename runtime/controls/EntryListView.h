@@ -24,7 +24,7 @@ public:
     void setListIndex(int index);
 
 signals:
-    // The selected entry changed, by mouse, keyboard or a screen reader's select action.
+    // The selected entry changed, by mouse, keyboard or a screen reader's action.
     void Click();
     // A double click on an entry; its first press was the Click, its second raises none.
     void DblClick();

@@ -109,13 +109,32 @@ QAccessible::State AccessibleEntry::state() const
 
 void *AccessibleEntry::interface_cast(QAccessible::InterfaceType type)
 {
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface *>(this);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (type == QAccessible::AttributesInterface)
         return static_cast<QAccessibleAttributesInterface *>(this);
-#else
-    Q_UNUSED(type);
 #endif
     return nullptr;
+}
+
+// Where the toolkit's bridge offers no selection of the list (before Qt 6.5), a screen reader
+// chooses an entry with its toggle action, as it would in any Qt list.
+QStringList AccessibleEntry::actionNames() const
+{
+    return isValid() ? QStringList{toggleAction()} : QStringList{};
+}
+
+void AccessibleEntry::doAction(const QString &action)
+{
+    // The entry becomes the current one, which is the list's Click, as with the keys.
+    if (action == toggleAction() && isValid())
+        view_->setCurrentIndex(index());
+}
+
+QStringList AccessibleEntry::keyBindingsForAction(const QString & /*action*/) const
+{
+    return {};
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

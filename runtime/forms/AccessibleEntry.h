@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One entry of the folder or file list as a screen reader is told about it: its name, whether
 // it is the chosen one, whether it has the focus, and for a folder its level and whether it is
-// open.
+// open. Its toggle action chooses it, as the keys do.
 #pragma once
 
 #include <QAccessible>
@@ -11,7 +11,8 @@ class QAbstractItemView;
 
 namespace forms {
 
-class AccessibleEntry : public QAccessibleInterface
+class AccessibleEntry : public QAccessibleInterface,
+                        public QAccessibleActionInterface
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     ,
                         public QAccessibleAttributesInterface
@@ -39,6 +40,10 @@ public:
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString &action) override;
+    QStringList keyBindingsForAction(const QString &action) const override;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QList<QAccessible::Attribute> attributeKeys() const override;

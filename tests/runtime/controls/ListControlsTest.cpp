@@ -13,6 +13,7 @@
 #include "files/FolderListings.h"
 #include "files/FolderReader.h"
 #include "files/NamePattern.h"
+#include "forms/AccessibleControls.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -327,29 +328,40 @@ private slots:
 
     // A screen reader selects an entry through the list's accessible interface (what AT-SPI's
     // actions and selection reach), and that chooses the entry as a click does.
+    // Through the program's own accessible interfaces, as a screen reader reaches the list: the
+    // entry's toggle action, and the list's selection where the toolkit offers one (Qt 6.5 on).
     void anEntrySelectedByAScreenReaderIsChosen_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("the entry's toggle action") << "toggle";
-        QTest::newRow("the list's row selection") << "row";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        QTest::newRow("the list's selection") << "selection";
+#endif
     }
 
     void anEntrySelectedByAScreenReaderIsChosen()
     {
         QFETCH(QString, how);
+        forms::AccessibleControls::install();
         FilledFileList filled;
         forms::FileListBox *list = &filled.list;
         QVERIFY(filled.showFocused());
         QSignalSpy clicks(list, &forms::FileListBox::Click);
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(list);
-        QVERIFY(access && access->tableInterface());
+        QVERIFY(access);
         for (const int row : {2, 0}) {
+            QAccessibleInterface *entry = access->child(row);
+            QVERIFY(entry);
             if (how == QLatin1String("toggle")) {
-                QAccessibleInterface *entry = access->tableInterface()->cellAt(row, 0);
-                QVERIFY(entry && entry->actionInterface());
+                QVERIFY(entry->actionInterface());
+                QCOMPARE(entry->actionInterface()->actionNames(),
+                         QStringList{QAccessibleActionInterface::toggleAction()});
                 entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             } else {
-                QVERIFY(access->tableInterface()->selectRow(row));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+                QVERIFY(access->selectionInterface());
+                QVERIFY(access->selectionInterface()->select(entry));
+#endif
             }
             QCOMPARE(list->ListIndex(), row);
         }
