@@ -5,7 +5,6 @@
 #include "ByteReader.h"
 #include "PixelKernels.h"
 #include "PngDecoder.h"
-#include "QuietPngWarnings.h"
 
 #include <QImage>
 
@@ -616,19 +615,9 @@ std::optional<Picture::Entry> decodePng(const ByteReader &in, std::int64_t &pixe
         return std::nullopt;
     const int bitDepth = PngDecoder::bitsPerPixel(*header);
 
-    QImage image;
-    if (PngDecoder::reads(*header)) {
-        image = PngDecoder::decode(in.bytes());
-        if (image.isNull())
-            return std::nullopt;
-    } else {
-        // 16-bit samples, interlacing and fewer than 8 bits a pixel: Qt's reader.
-        const QuietPngWarnings quiet;
-        const auto size = static_cast<int>(std::min<std::size_t>(in.size(), std::size_t{INT32_MAX}));
-        if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(width), int(height)))
-            return std::nullopt;
-        image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
-    }
+    QImage image = PngDecoder::decode(in.bytes());
+    if (image.isNull())
+        return std::nullopt;
     pixelBudget -= pixels;
     return Picture::Entry{std::move(image), bitDepth, {}};
 }
