@@ -183,23 +183,34 @@ void unfilterPlain(int filter, std::uint8_t *row, const std::uint8_t *prev, std:
 }
 
 #if defined(__SSE2__)
-// Three- and four-byte pixels: one pixel per step, all its bytes at once. The filters work
+// Pixels of two to eight bytes: one pixel per step, all its bytes at once. The filters work
 // along the row, so a pixel needs the one before it finished.
-// Four bytes are loaded for a three-byte pixel too: every row the loops read is followed by at
-// least one byte of the buffer (the next row's filter byte, or room left after the last row),
-// and the fourth byte only fills a lane that is never stored. Gathering three bytes on the
-// stack first and loading them as one word stalls store forwarding on every pixel.
+// A whole word (four bytes, or eight past four) is loaded for a pixel of fewer bytes: every row
+// the loops read is followed by at least two bytes of the buffer (the next row's filter byte
+// and first byte, or room left after the last row), and the bytes past the pixel only fill
+// lanes that are never stored. Gathering the bytes on the stack first and loading them as one
+// word stalls store forwarding on every pixel.
 template <std::size_t Bpp> __m128i loadPixel(const std::uint8_t *p)
 {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return _mm_cvtsi32_si128(static_cast<int>(v));
+    static_assert(Bpp >= 2 && Bpp <= 8);
+    if constexpr (Bpp <= 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return _mm_cvtsi32_si128(static_cast<int>(v));
+    } else {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    }
 }
 
 template <std::size_t Bpp> void storePixel(std::uint8_t *p, __m128i v)
 {
-    const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-    std::memcpy(p, &bits, Bpp);
+    if constexpr (Bpp <= 4) {
+        const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+        std::memcpy(p, &bits, Bpp);
+    } else {
+        const auto bits = static_cast<std::uint64_t>(_mm_cvtsi128_si64(v));
+        std::memcpy(p, &bits, Bpp);
+    }
 }
 
 template <std::size_t Bpp> void unfilterWide(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
@@ -342,8 +353,38 @@ __attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, st
 }
 #endif
 
+// One-byte pixels (grey and palette images): the byte to the left is kept in a register, not
+// read back from the row just written, which would put a store-to-load round trip into every
+// step of the chain.
+void unfilterBytes(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
+{
+#if defined(__SSE2__)
+    if (filter == 2)
+        return unfilterWide<2>(filter, row, prev, n); // Up adds bytes, whatever the pixel size
+#endif
+    if (filter == 2 || filter == 0 || n == 0)
+        return unfilterPlain(filter, row, prev, n, 1);
+    unsigned a = 0, c = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned b = prev[i];
+        unsigned predicted = a;
+        if (filter == 3) {
+            predicted = (a + b) >> 1;
+        } else if (filter == 4) {
+            const int pa = std::abs(int(b) - int(c)), pb = std::abs(int(a) - int(c));
+            const int pc = std::abs(int(a) + int(b) - 2 * int(c));
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        }
+        a = (row[i] + predicted) & 0xFFu;
+        row[i] = static_cast<std::uint8_t>(a);
+        c = b;
+    }
+}
+
 void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
 {
+    if (bpp == 1)
+        return unfilterBytes(filter, row, prev, n);
 #if defined(ORVANTO_CPU_DISPATCH)
     if (filter == 4 && (bpp == 3 || bpp == 4) && haveAvx2())
         return bpp == 4 ? paethAvx2<4>(row, prev, n) : paethAvx2<3>(row, prev, n);
@@ -353,23 +394,92 @@ void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size
         return unfilterWide<4>(filter, row, prev, n);
     if (bpp == 3)
         return unfilterWide<3>(filter, row, prev, n);
+    if (bpp == 2)
+        return unfilterWide<2>(filter, row, prev, n);
+    if (bpp == 6)
+        return unfilterWide<6>(filter, row, prev, n);
+    if (bpp == 8)
+        return unfilterWide<8>(filter, row, prev, n);
 #endif
     unfilterPlain(filter, row, prev, n, bpp);
 }
 
 // ---- One unfiltered row to premultiplied pixels.
 
-void rowIndexed(const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
+void rowIndexed(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
 {
-    for (int x = 0; x < width; ++x)
+    for (int x = from; x < width; ++x)
         dst[x] = colours.table[src[x]];
 }
 
-void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int width)
+// Opaque grey (no tRNS): each byte spread to the three colours, sixteen pixels at a time.
+void rowGrey(const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
 {
-    for (int x = 0; x < width; ++x, src += 2)
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 16 <= width; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+        const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+        auto *out = reinterpret_cast<__m128i *>(dst + x);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), opaque));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), opaque));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), opaque));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), opaque));
+    }
+#endif
+    rowIndexed(src, dst, x, width, colours);
+}
+
+void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int from, int width)
+{
+    src += 2 * std::size_t(from);
+    for (int x = from; x < width; ++x, src += 2)
         dst[x] = premultiplied(static_cast<std::uint32_t>(src[1]) << 24 | src[0] * 0x010101u);
 }
+
+#if defined(__SSE2__)
+// Four grey+alpha pixels at a time: G, A pairs spread to G, G, G, A words.
+void rowGreyAlphaBaseline(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FFFFu)), low = _mm_set1_epi32(0xFF);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t pairs;
+        std::memcpy(&pairs, src + 2 * std::size_t(x), sizeof pairs);
+        const __m128i ga = _mm_cvtsi64_si128(static_cast<long long>(pairs));
+        const __m128i doubled = _mm_unpacklo_epi8(ga, ga); // G G A A per pixel
+        const __m128i v = _mm_or_si128(_mm_and_si128(doubled, keep), _mm_slli_epi32(_mm_and_si128(doubled, low), 16));
+        const __m128i alpha = _mm_and_si128(v, alphaBits);
+        __m128i out = v;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            out = zero;
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) != 0xFFFF)
+            out = premultiplied4(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), out);
+    }
+    rowGreyAlpha(src, dst, x, width);
+}
+#endif
+
+#if defined(ORVANTO_CPU_DISPATCH)
+__attribute__((target("avx2"))) void rowGreyAlphaAvx2(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m256i order = _mm256_setr_epi8(0, 0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7, //
+                                           8, 8, 8, 9, 10, 10, 10, 11, 12, 12, 12, 13, 14, 14, 14, 15);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * std::size_t(x)));
+        const __m256i v = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(pairs), order);
+        const __m256i alpha = _mm256_and_si256(v, alphaBits);
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
+    }
+    rowGreyAlpha(src, dst, x, width);
+}
+#endif
 
 void rowRgb(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
 {
@@ -458,10 +568,21 @@ void convertRow(int colourType, const std::uint8_t *src, QRgb *dst, int width, c
 {
     switch (colourType) {
     case kGrey:
+        if (!colours.haveTransparency)
+            return rowGrey(src, dst, width, colours);
+        return rowIndexed(src, dst, 0, width, colours);
     case kPalette:
-        return rowIndexed(src, dst, width, colours);
+        return rowIndexed(src, dst, 0, width, colours);
     case kGreyAlpha:
-        return rowGreyAlpha(src, dst, width);
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (haveAvx2())
+            return rowGreyAlphaAvx2(src, dst, width);
+#endif
+#if defined(__SSE2__)
+        return rowGreyAlphaBaseline(src, dst, width);
+#else
+        return rowGreyAlpha(src, dst, 0, width);
+#endif
     case kRgb:
 #if defined(ORVANTO_CPU_DISPATCH)
         if (!colours.transparentKey && haveAvx2())
@@ -512,83 +633,92 @@ std::size_t packedRowBytes(std::uint32_t width, int bitsPerPixel)
     return (std::size_t{width} * static_cast<std::size_t>(bitsPerPixel) + 7) / 8;
 }
 
-// 16-bit samples to the nearest 8-bit value: v / 255 * 65535, that is v / 257, rounded.
-std::uint8_t narrow(std::uint32_t v)
+// 16-bit samples to the nearest 8-bit value, v / 257 rounded: (v * 255 + 32895) >> 16 is that
+// for every v, without a division.
+std::uint32_t narrow(std::uint32_t v)
 {
-    return static_cast<std::uint8_t>((v * 255u + 32767u) / 65535u);
+    return (v * 255u + 32895u) >> 16;
 }
 
-// The 8-bit kind a row of `h` becomes: indices for grey and palette below 8 bits, the same kind
-// for 16-bit samples, with an alpha channel added when tRNS names a colour.
-int eightBitKind(const PngDecoder::Header &h, const Colours &colours)
-{
-    if (h.bitDepth == 16 && colours.haveTransparency)
-        return h.colourType == kGrey ? kGreyAlpha : h.colourType == kRgb ? kRgba : h.colourType;
-    return h.colourType;
-}
-
-// Expands `width` pixels of `src` into 8-bit samples of eightBitKind() at `out`.
-void toEightBits(const PngDecoder::Header &h, const Colours &colours, const std::uint8_t *src, std::uint32_t width,
-                 std::uint8_t *out)
-{
-    if (h.bitDepth < 8) {
-        const int depth = h.bitDepth;
+// Rows of 1, 2 or 4 bits a pixel: the pixels of each possible byte are worked out once per
+// image, so that a row costs a copy of a few words per byte.
+class PackedRows {
+public:
+    PackedRows(int depth, const Colours &colours) : perByte_(static_cast<std::uint32_t>(8 / depth))
+    {
         const unsigned mask = (1u << depth) - 1;
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t bit = std::size_t{x} * static_cast<std::size_t>(depth);
-            out[x] = static_cast<std::uint8_t>((src[bit / 8] >> (8 - depth - static_cast<int>(bit % 8))) & mask);
-        }
-        return;
+        pixels_.resize(std::size_t{256} * perByte_);
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (unsigned k = 0; k < perByte_; ++k)
+                pixels_[byte * perByte_ + k] = colours.table[(byte >> (8 - depth * (static_cast<int>(k) + 1))) & mask];
     }
-    // 16 bits a sample.
-    const std::size_t channels = static_cast<std::size_t>(channelsOf(h.colourType));
-    const bool keyed = colours.haveTransparency && (h.colourType == kGrey || h.colourType == kRgb);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        bool clear = keyed;
-        for (std::size_t c = 0; c < channels; ++c, src += 2) {
-            const std::uint32_t v = be16(src);
-            clear = clear && v == colours.stored[c];
-            *out++ = narrow(v);
-        }
-        if (keyed)
-            *out++ = clear ? 0 : 255;
-    }
-}
 
-// 16-bit samples with alpha, premultiplied before they are narrowed, as Qt's reader does it:
-// each colour is c * a / 65535 rounded, then narrowed; the alpha is narrowed.
-void rowAlpha16(const std::uint8_t *src, QRgb *dst, std::uint32_t width, bool grey)
+    void row(const std::uint8_t *src, QRgb *dst, std::uint32_t width) const
+    {
+        const std::uint32_t whole = width / perByte_, rest = width % perByte_;
+        for (std::uint32_t i = 0; i < whole; ++i, dst += perByte_)
+            std::memcpy(dst, pixels_.data() + std::size_t{src[i]} * perByte_, perByte_ * sizeof(QRgb));
+        if (rest)
+            std::memcpy(dst, pixels_.data() + std::size_t{src[whole]} * perByte_, rest * sizeof(QRgb));
+    }
+
+private:
+    std::uint32_t perByte_;
+    std::vector<QRgb> pixels_;
+};
+
+// Rows of 16-bit samples. Colours with alpha are premultiplied before they are narrowed, as
+// Qt's reader does it: c * a / 65535 rounded, then narrowed; the alpha is narrowed. A tRNS
+// colour is compared at 16 bits.
+void row16(int colourType, const Colours &colours, const std::uint8_t *src, QRgb *dst, std::uint32_t width)
 {
     auto times = [](std::uint32_t c, std::uint32_t a) {
         const std::uint64_t t = std::uint64_t{c} * a;
         return narrow(static_cast<std::uint32_t>((2 * t + 65535) / 131070));
     };
+    const bool keyed = colours.haveTransparency;
+    switch (colourType) {
+    case kGrey:
+        for (std::uint32_t x = 0; x < width; ++x, src += 2) {
+            const std::uint32_t v = be16(src);
+            dst[x] = keyed && v == colours.stored[0] ? 0 : 0xFF000000u | narrow(v) * 0x010101u;
+        }
+        return;
+    case kRgb:
+        for (std::uint32_t x = 0; x < width; ++x, src += 6) {
+            const std::uint32_t r = be16(src), g = be16(src + 2), b = be16(src + 4);
+            const bool clear = keyed && r == colours.stored[0] && g == colours.stored[1] && b == colours.stored[2];
+            dst[x] = clear ? 0 : qRgb(int(narrow(r)), int(narrow(g)), int(narrow(b)));
+        }
+        return;
+    default:
+        break;
+    }
+    const bool grey = colourType == kGreyAlpha;
     const std::size_t step = grey ? 4 : 8;
     for (std::uint32_t x = 0; x < width; ++x, src += step) {
         const std::uint32_t r = be16(src), g = grey ? r : be16(src + 2), b = grey ? r : be16(src + 4);
         const std::uint32_t a = be16(src + step - 2);
         if (a == 65535)
-            dst[x] = qRgb(narrow(r), narrow(g), narrow(b));
+            dst[x] = qRgb(int(narrow(r)), int(narrow(g)), int(narrow(b)));
         else if (a == 0)
             dst[x] = 0;
         else
-            dst[x] = qRgba(times(r, a), times(g, a), times(b, a), narrow(a));
+            dst[x] = qRgba(int(times(r, a)), int(times(g, a)), int(times(b, a)), int(narrow(a)));
     }
 }
 
 // Unfilters every row of every pass in place and writes its pixels into `image`. False when a
 // row names a filter that does not exist.
-bool decodeRows(const PngDecoder::Header &h, const Colours &colours, const std::vector<Pass> &passes,
-                std::uint8_t *raw, QImage &image)
+bool decodeRows(const PngDecoder::Header &h, const Colours &colours, const std::vector<Pass> &passes, std::uint8_t *raw,
+                QImage &image)
 {
     const int bitsPerPixel = PngDecoder::bitsPerPixel(h);
     const std::size_t bpp = std::max(1, bitsPerPixel / 8); // the filters' step, in bytes
-    const bool direct = h.bitDepth == 8;                   // the rows are already of an 8-bit kind
-    const bool alpha16 = h.bitDepth == 16 && (h.colourType == kGreyAlpha || h.colourType == kRgba);
-    const int kind = direct ? h.colourType : eightBitKind(h, colours);
     const std::size_t widest = packedRowBytes(h.width, bitsPerPixel);
     const std::vector<std::uint8_t> zeros(widest + kTailRoom, 0);
-    std::vector<std::uint8_t> eight(direct ? 0 : std::size_t{h.width} * 4 + kTailRoom);
+    const std::optional<PackedRows> packed =
+        h.bitDepth < 8 ? std::optional<PackedRows>(std::in_place, h.bitDepth, colours) : std::nullopt;
     std::vector<QRgb> spread(h.interlace ? h.width : 0);
     uchar *top = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
@@ -605,16 +735,12 @@ bool decodeRows(const PngDecoder::Header &h, const Colours &colours, const std::
             prev = row;
             auto *line = reinterpret_cast<QRgb *>(top + qsizetype(pass.y0 + r * pass.dy) * bytesPerLine);
             QRgb *out = pass.dx == 1 ? line : spread.data();
-            if (alpha16) {
-                rowAlpha16(row, out, pass.width, h.colourType == kGreyAlpha);
-            } else {
-                const std::uint8_t *samples = row;
-                if (!direct) {
-                    toEightBits(h, colours, row, pass.width, eight.data());
-                    samples = eight.data();
-                }
-                convertRow(kind, samples, out, static_cast<int>(pass.width), colours);
-            }
+            if (packed)
+                packed->row(row, out, pass.width);
+            else if (h.bitDepth == 16)
+                row16(h.colourType, colours, row, out, pass.width);
+            else
+                convertRow(h.colourType, row, out, static_cast<int>(pass.width), colours);
             if (pass.dx == 1)
                 continue;
             for (std::uint32_t i = 0; i < pass.width; ++i)
@@ -859,13 +985,12 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     if (h->colourType == kPalette) { // with its transparency, if it has any
         std::fill(colours.table.begin() + static_cast<std::ptrdiff_t>(colours.paletteSize), colours.table.end(),
                   colours.table[0]);
-    } else if (h->colourType == kGrey) {
-        // Each sample value, scaled to 8 bits (16-bit samples come here narrowed already); a tRNS
-        // grey past the depth's range matches none, and at 16 bits it is compared before.
-        const std::uint32_t values = 1u << std::min(h->bitDepth, 8);
+    } else if (h->colourType == kGrey && h->bitDepth <= 8) {
+        // Each sample value, scaled to 8 bits; a tRNS grey past the depth's range matches none.
+        const std::uint32_t values = 1u << h->bitDepth;
         for (std::uint32_t g = 0; g < values; ++g)
             colours.table[g] = 0xFF000000u | (g * 255 / (values - 1)) * 0x010101u;
-        if (colours.haveTransparency && h->bitDepth <= 8 && colours.stored[0] < values)
+        if (colours.haveTransparency && colours.stored[0] < values)
             colours.table[colours.stored[0]] = 0;
     }
 
@@ -898,8 +1023,8 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     libdeflate_decompressor *inflater = decompressor();
     if (!inflater)
         return {};
-    const libdeflate_result inflated = libdeflate_zlib_decompress_ex(
-        inflater, stream.data(), stream.size(), raw.get(), total + kInflateSlack, nullptr, &produced);
+    const libdeflate_result inflated = libdeflate_zlib_decompress_ex(inflater, stream.data(), stream.size(), raw.get(),
+                                                                     total + kInflateSlack, nullptr, &produced);
     if (inflated == LIBDEFLATE_INSUFFICIENT_SPACE)
         produced = total;
     else if (inflated != LIBDEFLATE_SUCCESS || produced < total)

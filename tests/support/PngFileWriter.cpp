@@ -20,6 +20,32 @@ int bitsPerPixel(const PngFileWriter::Image &m)
     return PngFileWriter::channels(m.colourType) * m.bitDepth;
 }
 
+// One row filtered by `filter`, its filter byte first.
+QByteArray filterRow(int filter, const QByteArray &row, const QByteArray &above, qsizetype bpp)
+{
+    QByteArray out;
+    out.append(static_cast<char>(filter));
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const int x = static_cast<std::uint8_t>(row[i]);
+        const int a = i >= bpp ? static_cast<std::uint8_t>(row[i - bpp]) : 0;
+        const int b = static_cast<std::uint8_t>(above[i]);
+        const int c = i >= bpp ? static_cast<std::uint8_t>(above[i - bpp]) : 0;
+        int predicted = 0;
+        if (filter == 1) {
+            predicted = a;
+        } else if (filter == 2) {
+            predicted = b;
+        } else if (filter == 3) {
+            predicted = (a + b) / 2;
+        } else if (filter == 4) {
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        }
+        out.append(static_cast<char>((x - predicted) & 0xFF));
+    }
+    return out;
+}
+
 // The rows of one image (or one interlace pass), each filtered as `filters` says.
 QByteArray filtered(const PngFileWriter::Image &m, const std::vector<QByteArray> &rows)
 {
@@ -29,24 +55,20 @@ QByteArray filtered(const PngFileWriter::Image &m, const std::vector<QByteArray>
     for (std::size_t y = 0; y < rows.size(); ++y) {
         const QByteArray &row = rows[y];
         const int filter = m.filters[y % m.filters.size()];
-        out.append(static_cast<char>(filter));
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const int x = static_cast<std::uint8_t>(row[i]);
-            const int a = i >= bpp ? static_cast<std::uint8_t>(row[i - bpp]) : 0;
-            const int b = static_cast<std::uint8_t>(above[i]);
-            const int c = i >= bpp ? static_cast<std::uint8_t>(above[i - bpp]) : 0;
-            int predicted = 0;
-            if (filter == 1) {
-                predicted = a;
-            } else if (filter == 2) {
-                predicted = b;
-            } else if (filter == 3) {
-                predicted = (a + b) / 2;
-            } else if (filter == 4) {
-                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        if (filter != PngFileWriter::kAdaptive) {
+            out += filterRow(filter, row, above, bpp);
+        } else {
+            QByteArray best;
+            long bestSum = -1;
+            for (int f = 0; f <= 4; ++f) {
+                const QByteArray candidate = filterRow(f, row, above, bpp);
+                long sum = 0;
+                for (qsizetype i = 1; i < candidate.size(); ++i)
+                    sum += std::abs(static_cast<int>(static_cast<std::int8_t>(candidate[i])));
+                if (bestSum < 0 || sum < bestSum)
+                    best = candidate, bestSum = sum;
             }
-            out.append(static_cast<char>((x - predicted) & 0xFF));
+            out += best;
         }
         above = row;
     }

@@ -19,7 +19,7 @@ public:
         int colourType = 6; // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
         int bitDepth = 8;
         bool interlaced = false;
-        std::vector<int> filters = {0};               // one per row, repeated
+        std::vector<int> filters = {0};               // one per row, repeated; kAdaptive as writers choose
         QByteArray samples;                           // packed rows, top first, before filtering
         QByteArray beforeData;                        // chunks before IDAT (PLTE, tRNS, gAMA...)
         QByteArray afterData;                         // chunks between IDAT and IEND
@@ -30,6 +30,10 @@ public:
         bool badIhdrCrc = false;
         bool badIdatCrc = false;
     };
+
+    // The filter a writer like libpng picks for each row: the one whose bytes, taken as signed,
+    // sum to the least.
+    static constexpr int kAdaptive = -1;
 
     static QByteArray write(const Image &image);
     // One chunk: length, type, data and CRC (spoilt when `badCrc`).

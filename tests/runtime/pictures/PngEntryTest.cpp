@@ -161,7 +161,7 @@ QByteArray iccp(const QByteArray &profile)
 QImage reference(const Made &m, const QByteArray &trns)
 {
     QImage image(m.width, m.height, QImage::Format_ARGB32_Premultiplied);
-    auto stored = [&](int i) {
+    auto stored = [&](qsizetype i) {
         return static_cast<unsigned>(static_cast<std::uint8_t>(trns[2 * i])) << 8 |
                static_cast<std::uint8_t>(trns[2 * i + 1]);
     };
@@ -171,8 +171,9 @@ QImage reference(const Made &m, const QByteArray &trns)
     // The palette, from the PLTE chunk in `beforeData`.
     const qsizetype plte = m.beforeData.indexOf("PLTE");
     const QByteArray colours =
-        plte < 0 ? QByteArray() : m.beforeData.mid(plte + 4, static_cast<std::uint8_t>(m.beforeData[plte - 1]) |
-                                                                 static_cast<std::uint8_t>(m.beforeData[plte - 2]) << 8);
+        plte < 0 ? QByteArray()
+                 : m.beforeData.mid(plte + 4, static_cast<std::uint8_t>(m.beforeData[plte - 1]) |
+                                                  static_cast<std::uint8_t>(m.beforeData[plte - 2]) << 8);
     for (int y = 0; y < m.height; ++y) {
         for (int x = 0; x < m.width; ++x) {
             auto s = [&](int c) { return PngFileWriter::sample(m, x, y, c); };
@@ -189,8 +190,8 @@ QImage reference(const Made &m, const QByteArray &trns)
                 break;
             }
             case 3: {
-                const unsigned i = s(0) < colours.size() / 3 ? s(0) : 0;
-                const int alpha = qsizetype(i) < trns.size() ? static_cast<std::uint8_t>(trns[i]) : 255;
+                const qsizetype i = s(0) < colours.size() / 3 ? s(0) : 0;
+                const int alpha = i < trns.size() ? static_cast<std::uint8_t>(trns[i]) : 255;
                 pixel = qPremultiply(qRgba(static_cast<std::uint8_t>(colours[3 * i]),
                                            static_cast<std::uint8_t>(colours[3 * i + 1]),
                                            static_cast<std::uint8_t>(colours[3 * i + 2]), alpha));
@@ -271,8 +272,7 @@ private slots:
         QTest::addRow("RGB, tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30})));
         QTest::addRow("RGB, tRNS past 8 bits") << rgb(chunk("tRNS", be16s({0x100, 0x100, 0x100})));
         QTest::addRow("RGB, tRNS of the wrong length") << rgb(chunk("tRNS", be16s({10, 20})));
-        QTest::addRow("RGB, two tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30})) + chunk("tRNS", be16s({1, 0, 0})))
-                                      ;
+        QTest::addRow("RGB, two tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30})) + chunk("tRNS", be16s({1, 0, 0})));
         QTest::addRow("RGB, tRNS with a bad CRC") << rgb(chunk("tRNS", be16s({10, 20, 30}), true));
         QTest::addRow("RGB, tRNS after the image data") << [&] {
             Made m = rgb({});
@@ -339,12 +339,10 @@ private slots:
         }();
 
         // Damage that libpng, and so Qt's reader, takes in its stride: what the image needs is there.
-        QTest::addRow("stream gives more than the image needs") << rgbaEdit([](Made &m) {
-            m.rawEdit = [](QByteArray &raw) { raw += QByteArray(40, '\x7f'); };
-        });
-        QTest::addRow("bytes after the end of the stream") << rgbaEdit([](Made &m) {
-            m.streamEdit = [](QByteArray &stream) { stream += QByteArray::fromHex("00ff13"); };
-        });
+        QTest::addRow("stream gives more than the image needs")
+            << rgbaEdit([](Made &m) { m.rawEdit = [](QByteArray &raw) { raw += QByteArray(40, '\x7f'); }; });
+        QTest::addRow("bytes after the end of the stream") << rgbaEdit(
+            [](Made &m) { m.streamEdit = [](QByteArray &stream) { stream += QByteArray::fromHex("00ff13"); }; });
         QTest::addRow("a stored block past what the image needs") << rgbaEdit([](Made &m) {
             // Surplus that deflate stores as it is: the image's bytes end inside a piece of the
             // stream that the inflater writes whole or not at all.
@@ -357,9 +355,8 @@ private slots:
             };
         });
         for (int cut = 1; cut <= 4; ++cut)
-            QTest::addRow("file ends %d bytes into IEND's CRC", 4 - cut) << rgbaEdit([cut](Made &m) {
-                m.fileEdit = [cut](QByteArray &file) { file.chop(cut); };
-            });
+            QTest::addRow("file ends %d bytes into IEND's CRC", 4 - cut)
+                << rgbaEdit([cut](Made &m) { m.fileEdit = [cut](QByteArray &file) { file.chop(cut); }; });
     }
 
     void sameAsQtReader()
@@ -408,8 +405,7 @@ private slots:
         QTest::addRow("bad IEND CRC") << rgba([](Made &m) {
             m.fileEdit = [](QByteArray &file) { file[file.size() - 1] = static_cast<char>(file.back() ^ 1); };
         }) << false;
-        QTest::addRow("no IEND") << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(12); }; })
-                                 << true;
+        QTest::addRow("no IEND") << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(12); }; }) << true;
         QTest::addRow("chunk longer than the file")
             << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(20); }; }) << true;
         QTest::addRow("unknown critical chunk") << rgba([](Made &m) { m.beforeData = chunk("ABCD", "xx"); }) << true;
@@ -488,12 +484,13 @@ private slots:
                         if (type == 3) { // a full palette of this depth
                             QByteArray colours;
                             for (int i = 0; i < (1 << depth); ++i)
-                                colours.append(static_cast<char>(i * 3)).append(static_cast<char>(255 - i)).append(
-                                    static_cast<char>(i * 11));
+                                colours.append(static_cast<char>(i * 3))
+                                    .append(static_cast<char>(255 - i))
+                                    .append(static_cast<char>(i * 11));
                             m.beforeData = chunk("PLTE", colours);
                         }
-                        QTest::addRow("%s, %d bits%s, %d x %d", names[type], depth, interlaced ? ", interlaced" : "",
-                                      w, h)
+                        QTest::addRow("%s, %d bits%s, %d x %d", names[type], depth, interlaced ? ", interlaced" : "", w,
+                                      h)
                             << m << QByteArray() << true;
                     }
                     // Transparency by tRNS, on every kind that takes it.
@@ -510,7 +507,7 @@ private slots:
                         // the low byte of red, which a 16-bit image must tell apart.
                         const unsigned r = PngFileWriter::sample(m, 0, 0, 0), g = PngFileWriter::sample(m, 0, 0, 1),
                                        b = PngFileWriter::sample(m, 0, 0, 2);
-                        const int bytes = depth / 8;
+                        const qsizetype bytes = depth / 8;
                         m.samples.replace(3 * bytes, 3 * bytes, m.samples.mid(0, 3 * bytes));
                         m.samples[3 * bytes + bytes - 1] = static_cast<char>(m.samples[3 * bytes + bytes - 1] ^ 1);
                         trns = be16s({r, g, b});
@@ -518,8 +515,9 @@ private slots:
                         const int entries = 1 << depth;
                         QByteArray colours;
                         for (int i = 0; i < entries; ++i)
-                            colours.append(static_cast<char>(i * 3)).append(static_cast<char>(255 - i)).append(
-                                static_cast<char>(i * 11));
+                            colours.append(static_cast<char>(i * 3))
+                                .append(static_cast<char>(255 - i))
+                                .append(static_cast<char>(i * 11));
                         for (int i = 0; i < std::max(1, entries - 1); ++i) // the last entry stays opaque
                             trns.append(static_cast<char>((i * 97 + 13) & 0xFF));
                         m.beforeData = chunk("PLTE", colours);

@@ -66,15 +66,17 @@ int main(int argc, char **argv)
             int colourType, bitDepth;
             bool interlaced;
         };
-        const Kind kinds[] = {{"a-rgba-8", 6, 8, false},         {"b-rgba-16-interlaced", 6, 16, true},
-                              {"c-rgb-16-trns", 2, 16, false},   {"d-grey-2", 0, 2, false},
+        const Kind kinds[] = {{"a-rgba-8", 6, 8, false},
+                              {"b-rgba-16-interlaced", 6, 16, true},
+                              {"c-rgb-16-trns", 2, 16, false},
+                              {"d-grey-2", 0, 2, false},
                               {"e-palette-4-interlaced", 3, 4, true}};
         bool written = true;
         for (const Kind &k : kinds) {
             IconFileWriter::Entry entry;
             entry.data = png(k.colourType, k.bitDepth, k.interlaced);
-            written = written && save(dir.filePath(QLatin1String(k.name) + QStringLiteral(".ico")),
-                                      IconFileWriter::icon({entry}));
+            written = written &&
+                      save(dir.filePath(QLatin1String(k.name) + QStringLiteral(".ico")), IconFileWriter::icon({entry}));
         }
         written = written && save(dir.filePath(QStringLiteral("f-plain-png.ico")), png(6, 16, true));
         return written ? 0 : 1;
