@@ -62,7 +62,9 @@ PngFileWriter::Image picture(int colourType, int bitDepth, bool interlaced)
     m.colourType = colourType;
     m.bitDepth = bitDepth;
     m.interlaced = interlaced;
-    m.filters = {PngFileWriter::kAdaptive};
+    // As libpng's writer filters: no filter for palette images and depths below 8, its adaptive
+    // choice for the rest.
+    m.filters = {colourType == 3 || bitDepth < 8 ? 0 : PngFileWriter::kAdaptive};
     m.samples = QByteArray(qsizetype(PngFileWriter::rowBytes(m, kSide)) * kSide, '\0');
     auto *out = reinterpret_cast<std::uint8_t *>(m.samples.data());
     const int levels = (1 << bitDepth) - 1;
