@@ -656,13 +656,30 @@ public:
     void row(const std::uint8_t *src, QRgb *dst, std::uint32_t width) const
     {
         const std::uint32_t whole = width / perByte_, rest = width % perByte_;
-        for (std::uint32_t i = 0; i < whole; ++i, dst += perByte_)
-            std::memcpy(dst, pixels_.data() + std::size_t{src[i]} * perByte_, perByte_ * sizeof(QRgb));
+        // A copy of a size known here is a few moves; of a size known at run time, a call.
+        switch (perByte_) {
+        case 8:
+            copyWhole<8>(src, dst, whole);
+            break;
+        case 4:
+            copyWhole<4>(src, dst, whole);
+            break;
+        default:
+            copyWhole<2>(src, dst, whole);
+            break;
+        }
+        dst += std::size_t{whole} * perByte_;
         if (rest)
             std::memcpy(dst, pixels_.data() + std::size_t{src[whole]} * perByte_, rest * sizeof(QRgb));
     }
 
 private:
+    template <std::uint32_t PerByte> void copyWhole(const std::uint8_t *src, QRgb *dst, std::uint32_t whole) const
+    {
+        for (std::uint32_t i = 0; i < whole; ++i, dst += PerByte)
+            std::memcpy(dst, pixels_.data() + std::size_t{src[i]} * PerByte, PerByte * sizeof(QRgb));
+    }
+
     std::uint32_t perByte_;
     std::vector<QRgb> pixels_;
 };
