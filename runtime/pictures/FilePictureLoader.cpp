@@ -3,7 +3,7 @@
 #include "FilePictureLoader.h"
 
 #include "IconDecoder.h"
-#include "QuietPngWarnings.h"
+#include "PngDecoder.h"
 #include "base/RuntimeError.h"
 #include "files/FileNameCodec.h"
 
@@ -139,20 +139,27 @@ QByteArray readRegularFile(const QString &path)
 
 PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *format, const QString &path)
 {
+    std::vector<Picture::Entry> images;
+    if (qstrcmp(format, "PNG") == 0) { // the program's own reader, as for a PNG inside an icon
+        const std::optional<PngDecoder::Header> header = PngDecoder::header(bytes);
+        QImage image = PngDecoder::decode(bytes);
+        if (!header || image.isNull())
+            throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        images.push_back({std::move(image), PngDecoder::bitsPerPixel(*header), {}});
+        return std::make_shared<const Picture>(Picture::Kind::Bitmap, std::move(images));
+    }
     const QByteArray data =
         QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    const QuietPngWarnings quiet;
     const QSize size = reader.size();
     if (!size.isValid() || std::int64_t{size.width()} * size.height() > IconDecoder::kMaxTotalPixels)
         throw RuntimeError(ErrorNumber::InvalidPicture, path);
     const QImage image = reader.read();
     if (image.isNull())
         throw RuntimeError(ErrorNumber::InvalidPicture, path);
-    std::vector<Picture::Entry> images;
     images.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.depth(), {}});
     return std::make_shared<const Picture>(Picture::Kind::Bitmap, std::move(images));
 }

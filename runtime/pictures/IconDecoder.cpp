@@ -5,11 +5,9 @@
 #include "ByteReader.h"
 #include "PixelKernels.h"
 #include "PngDecoder.h"
-#include "QuietPngWarnings.h"
 
 #include <QImage>
 
-#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -662,22 +660,6 @@ PngExtent pngExtent(std::span<const std::uint8_t> png, std::size_t enough)
     return extent;
 }
 
-// The IDAT chunks' data, joined, as far as the bytes go when IEND is missing or a chunk is
-// cut short.
-std::vector<std::uint8_t> pngImageData(std::span<const std::uint8_t> png)
-{
-    std::vector<std::uint8_t> data;
-    for (std::size_t at = 8; at + 8 <= png.size();) {
-        const std::size_t length = std::min<std::size_t>(bigEndian32(png.data() + at), png.size() - at - 8);
-        if (std::memcmp(png.data() + at + 4, "IEND", 4) == 0)
-            break;
-        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
-            data.insert(data.end(), png.data() + at + 8, png.data() + at + 8 + length);
-        at += 12 + length;
-    }
-    return data;
-}
-
 // Bytes of filtered rows the image data holds for this header, interlaced or not.
 std::size_t pngRawSize(const PngDecoder::Header &h)
 {
@@ -697,21 +679,6 @@ std::size_t pngRawSize(const PngDecoder::Header &h)
     return total;
 }
 
-// Whether the image data inflates to no more than the header names. Qt's reader inflates
-// whatever it is given (a small entry may hold gigabytes), so it only gets data that fits.
-bool inflatesWithin(std::span<const std::uint8_t> png, const PngDecoder::Header &header)
-{
-    const std::vector<std::uint8_t> data = pngImageData(png);
-    std::vector<std::uint8_t> raw(pngRawSize(header) + 1); // one over: more is surplus
-    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
-    if (!d)
-        return false;
-    std::size_t got = 0;
-    const libdeflate_result r = libdeflate_zlib_decompress(d, data.data(), data.size(), raw.data(), raw.size(), &got);
-    libdeflate_free_decompressor(d);
-    return r != LIBDEFLATE_INSUFFICIENT_SPACE && got < raw.size();
-}
-
 std::optional<PngDecoder::Header> readPngHeader(const ByteReader &in)
 {
     // IHDR comes first: check the size before anything is allocated.
@@ -725,21 +692,9 @@ std::optional<PngDecoder::Header> readPngHeader(const ByteReader &in)
 std::optional<Picture::Entry> decodePng(const ByteReader &in, const PngDecoder::Header &header)
 {
     const int bitDepth = PngDecoder::bitsPerPixel(header);
-    QImage image;
-    if (PngDecoder::reads(header)) {
-        image = PngDecoder::decode(in.bytes());
-        if (image.isNull())
-            return std::nullopt;
-    } else {
-        // 16-bit samples, interlacing and fewer than 8 bits a pixel: Qt's reader.
-        if (!inflatesWithin(in.bytes(), header))
-            return std::nullopt;
-        const QuietPngWarnings quiet;
-        const auto size = static_cast<int>(std::min<std::size_t>(in.size(), std::size_t{INT32_MAX}));
-        if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(header.width), int(header.height)))
-            return std::nullopt;
-        image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
-    }
+    QImage image = PngDecoder::decode(in.bytes());
+    if (image.isNull())
+        return std::nullopt;
     return Picture::Entry{std::move(image), bitDepth, {}};
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reads icon (.ico) and cursor (.cur) files from bytes in memory: every entry of the
-// directory, bitmap entries of every depth and compression Windows draws, PNG entries of the
-// usual kinds on its own (PngDecoder) and the rarer ones through Qt's PNG reader, with the
-// same pixels either way. A broken entry is left out; the sound ones are kept. The work one
-// file can cause is bounded by what it could show, whether its entries decode or not.
+// directory, bitmap entries of every depth and compression Windows draws, and PNG entries of
+// every kind through the program's own PngDecoder. A broken entry is left out; the sound ones
+// are kept. The work one file can cause is bounded by what it could show, whether its entries
+// decode or not.
 #pragma once
 
 #include "Picture.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The common PNG kinds: chunks walked and checked, the image data inflated in one call into
-// a buffer of exactly the size the header implies, then each row unfiltered and turned into
-// premultiplied pixels while it is still in the cache.
+// PNG images: chunks walked and checked, the image data inflated in one call into a buffer of
+// the size the header implies, then each row unfiltered and turned into premultiplied pixels
+// while it is still in the cache. The common kinds (8 bits a sample, not interlaced) go
+// straight to the image; the others through a row of one of those kinds.
 #include "PngDecoder.h"
 
+#include "IconDecoder.h"
 #include "PixelKernels.h"
 
 #include <libdeflate.h>
@@ -21,6 +23,8 @@ namespace forms {
 namespace {
 
 using namespace pixels;
+
+static_assert(PngDecoder::kMaxSide == IconDecoder::kMaxPngSide, "one limit for a PNG, alone or in an icon");
 
 constexpr std::size_t kSignature = 8;
 constexpr std::size_t kChunkFrame = 12; // length, type, CRC
@@ -88,8 +92,11 @@ struct Colours {
     // palette draws its first entry, as Qt's reader draws it.
     std::array<QRgb, 256> table{};
     std::size_t paletteSize = 0;
-    bool transparentKey = false; // RGB: pixels of this colour are transparent
+    bool transparentKey = false; // RGB, 8 bits: pixels of this colour are transparent
     std::uint8_t key[3] = {};
+    // The tRNS samples as stored (grey, or red, green, blue), compared at the image's own depth.
+    bool haveTransparency = false;
+    std::uint32_t stored[3] = {};
 };
 
 struct DecompressorFree {
@@ -176,19 +183,34 @@ void unfilterPlain(int filter, std::uint8_t *row, const std::uint8_t *prev, std:
 }
 
 #if defined(__SSE2__)
-// Three- and four-byte pixels: one pixel per step, all its bytes at once. The filters work
+// Pixels of two to eight bytes: one pixel per step, all its bytes at once. The filters work
 // along the row, so a pixel needs the one before it finished.
+// A whole word (four bytes, or eight past four) is loaded for a pixel of fewer bytes: every row
+// the loops read is followed by at least two bytes of the buffer (the next row's filter byte
+// and first byte, or room left after the last row), and the bytes past the pixel only fill
+// lanes that are never stored. Gathering the bytes on the stack first and loading them as one
+// word stalls store forwarding on every pixel.
 template <std::size_t Bpp> __m128i loadPixel(const std::uint8_t *p)
 {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
-    return _mm_cvtsi32_si128(static_cast<int>(v));
+    static_assert(Bpp >= 2 && Bpp <= 8);
+    if constexpr (Bpp <= 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return _mm_cvtsi32_si128(static_cast<int>(v));
+    } else {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    }
 }
 
 template <std::size_t Bpp> void storePixel(std::uint8_t *p, __m128i v)
 {
-    const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-    std::memcpy(p, &bits, Bpp);
+    if constexpr (Bpp <= 4) {
+        const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+        std::memcpy(p, &bits, Bpp);
+    } else {
+        const auto bits = static_cast<std::uint64_t>(_mm_cvtsi128_si64(v));
+        std::memcpy(p, &bits, Bpp);
+    }
 }
 
 template <std::size_t Bpp> void unfilterWide(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
@@ -331,8 +353,38 @@ __attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, st
 }
 #endif
 
+// One-byte pixels (grey and palette images): the byte to the left is kept in a register, not
+// read back from the row just written, which would put a store-to-load round trip into every
+// step of the chain.
+void unfilterBytes(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n)
+{
+#if defined(__SSE2__)
+    if (filter == 2)
+        return unfilterWide<2>(filter, row, prev, n); // Up adds bytes, whatever the pixel size
+#endif
+    if (filter == 2 || filter == 0 || n == 0)
+        return unfilterPlain(filter, row, prev, n, 1);
+    unsigned a = 0, c = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned b = prev[i];
+        unsigned predicted = a;
+        if (filter == 3) {
+            predicted = (a + b) >> 1;
+        } else if (filter == 4) {
+            const int pa = std::abs(int(b) - int(c)), pb = std::abs(int(a) - int(c));
+            const int pc = std::abs(int(a) + int(b) - 2 * int(c));
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        }
+        a = (row[i] + predicted) & 0xFFu;
+        row[i] = static_cast<std::uint8_t>(a);
+        c = b;
+    }
+}
+
 void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size_t n, std::size_t bpp)
 {
+    if (bpp == 1)
+        return unfilterBytes(filter, row, prev, n);
 #if defined(ORVANTO_CPU_DISPATCH)
     if (filter == 4 && (bpp == 3 || bpp == 4) && haveAvx2())
         return bpp == 4 ? paethAvx2<4>(row, prev, n) : paethAvx2<3>(row, prev, n);
@@ -342,23 +394,92 @@ void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size
         return unfilterWide<4>(filter, row, prev, n);
     if (bpp == 3)
         return unfilterWide<3>(filter, row, prev, n);
+    if (bpp == 2)
+        return unfilterWide<2>(filter, row, prev, n);
+    if (bpp == 6)
+        return unfilterWide<6>(filter, row, prev, n);
+    if (bpp == 8)
+        return unfilterWide<8>(filter, row, prev, n);
 #endif
     unfilterPlain(filter, row, prev, n, bpp);
 }
 
 // ---- One unfiltered row to premultiplied pixels.
 
-void rowIndexed(const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
+void rowIndexed(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
 {
-    for (int x = 0; x < width; ++x)
+    for (int x = from; x < width; ++x)
         dst[x] = colours.table[src[x]];
 }
 
-void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int width)
+// Opaque grey (no tRNS): each byte spread to the three colours, sixteen pixels at a time.
+void rowGrey(const std::uint8_t *src, QRgb *dst, int width, const Colours &colours)
 {
-    for (int x = 0; x < width; ++x, src += 2)
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 16 <= width; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+        const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+        auto *out = reinterpret_cast<__m128i *>(dst + x);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), opaque));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), opaque));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), opaque));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), opaque));
+    }
+#endif
+    rowIndexed(src, dst, x, width, colours);
+}
+
+void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int from, int width)
+{
+    src += 2 * std::size_t(from);
+    for (int x = from; x < width; ++x, src += 2)
         dst[x] = premultiplied(static_cast<std::uint32_t>(src[1]) << 24 | src[0] * 0x010101u);
 }
+
+#if defined(__SSE2__)
+// Four grey+alpha pixels at a time: G, A pairs spread to G, G, G, A words.
+void rowGreyAlphaBaseline(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FFFFu)), low = _mm_set1_epi32(0xFF);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t pairs;
+        std::memcpy(&pairs, src + 2 * std::size_t(x), sizeof pairs);
+        const __m128i ga = _mm_cvtsi64_si128(static_cast<long long>(pairs));
+        const __m128i doubled = _mm_unpacklo_epi8(ga, ga); // G G A A per pixel
+        const __m128i v = _mm_or_si128(_mm_and_si128(doubled, keep), _mm_slli_epi32(_mm_and_si128(doubled, low), 16));
+        const __m128i alpha = _mm_and_si128(v, alphaBits);
+        __m128i out = v;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            out = zero;
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) != 0xFFFF)
+            out = premultiplied4(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), out);
+    }
+    rowGreyAlpha(src, dst, x, width);
+}
+#endif
+
+#if defined(ORVANTO_CPU_DISPATCH)
+__attribute__((target("avx2"))) void rowGreyAlphaAvx2(const std::uint8_t *src, QRgb *dst, int width)
+{
+    const __m256i order = _mm256_setr_epi8(0, 0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7, //
+                                           8, 8, 8, 9, 10, 10, 10, 11, 12, 12, 12, 13, 14, 14, 14, 15);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * std::size_t(x)));
+        const __m256i v = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(pairs), order);
+        const __m256i alpha = _mm256_and_si256(v, alphaBits);
+        const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
+    }
+    rowGreyAlpha(src, dst, x, width);
+}
+#endif
 
 void rowRgb(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
 {
@@ -447,10 +568,21 @@ void convertRow(int colourType, const std::uint8_t *src, QRgb *dst, int width, c
 {
     switch (colourType) {
     case kGrey:
+        if (!colours.haveTransparency)
+            return rowGrey(src, dst, width, colours);
+        return rowIndexed(src, dst, 0, width, colours);
     case kPalette:
-        return rowIndexed(src, dst, width, colours);
+        return rowIndexed(src, dst, 0, width, colours);
     case kGreyAlpha:
-        return rowGreyAlpha(src, dst, width);
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (haveAvx2())
+            return rowGreyAlphaAvx2(src, dst, width);
+#endif
+#if defined(__SSE2__)
+        return rowGreyAlphaBaseline(src, dst, width);
+#else
+        return rowGreyAlpha(src, dst, 0, width);
+#endif
     case kRgb:
 #if defined(ORVANTO_CPU_DISPATCH)
         if (!colours.transparentKey && haveAvx2())
@@ -468,6 +600,171 @@ void convertRow(int colourType, const std::uint8_t *src, QRgb *dst, int width, c
         return rowRgba(src, dst, 0, width);
 #endif
     }
+}
+
+// ---- The kinds the row loops above do not take: samples of 1, 2, 4 and 16 bits, turned into
+// a row of one of the 8-bit kinds first.
+
+// Where an image's pixels lie in the inflated data: the whole image at once, or the seven
+// passes of Adam7, each a small image of its own.
+struct Pass {
+    std::uint32_t x0 = 0, y0 = 0, dx = 1, dy = 1;
+    std::uint32_t width = 0, height = 0;
+};
+
+std::vector<Pass> passesOf(const PngDecoder::Header &h)
+{
+    if (h.interlace == 0)
+        return {Pass{0, 0, 1, 1, h.width, h.height}};
+    static constexpr std::uint32_t adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<Pass> passes;
+    for (const auto &p : adam7) {
+        const std::uint32_t w = h.width > p[0] ? (h.width - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint32_t rows = h.height > p[1] ? (h.height - p[1] + p[3] - 1) / p[3] : 0;
+        if (w && rows) // an empty pass has no bytes at all, not even filter bytes
+            passes.push_back(Pass{p[0], p[1], p[2], p[3], w, rows});
+    }
+    return passes;
+}
+
+std::size_t packedRowBytes(std::uint32_t width, int bitsPerPixel)
+{
+    return (std::size_t{width} * static_cast<std::size_t>(bitsPerPixel) + 7) / 8;
+}
+
+// 16-bit samples to the nearest 8-bit value, v / 257 rounded: (v * 255 + 32895) >> 16 is that
+// for every v, without a division.
+std::uint32_t narrow(std::uint32_t v)
+{
+    return (v * 255u + 32895u) >> 16;
+}
+
+// Rows of 1, 2 or 4 bits a pixel: the pixels of each possible byte are worked out once per
+// image, so that a row costs a copy of a few words per byte.
+class PackedRows {
+public:
+    PackedRows(int depth, const Colours &colours) : perByte_(static_cast<std::uint32_t>(8 / depth))
+    {
+        const unsigned mask = (1u << depth) - 1;
+        pixels_.resize(std::size_t{256} * perByte_);
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (unsigned k = 0; k < perByte_; ++k)
+                pixels_[byte * perByte_ + k] = colours.table[(byte >> (8 - depth * (static_cast<int>(k) + 1))) & mask];
+    }
+
+    void row(const std::uint8_t *src, QRgb *dst, std::uint32_t width) const
+    {
+        const std::uint32_t whole = width / perByte_, rest = width % perByte_;
+        // A copy of a size known here is a few moves; of a size known at run time, a call.
+        switch (perByte_) {
+        case 8:
+            copyWhole<8>(src, dst, whole);
+            break;
+        case 4:
+            copyWhole<4>(src, dst, whole);
+            break;
+        default:
+            copyWhole<2>(src, dst, whole);
+            break;
+        }
+        dst += std::size_t{whole} * perByte_;
+        if (rest)
+            std::memcpy(dst, pixels_.data() + std::size_t{src[whole]} * perByte_, rest * sizeof(QRgb));
+    }
+
+private:
+    template <std::uint32_t PerByte> void copyWhole(const std::uint8_t *src, QRgb *dst, std::uint32_t whole) const
+    {
+        for (std::uint32_t i = 0; i < whole; ++i, dst += PerByte)
+            std::memcpy(dst, pixels_.data() + std::size_t{src[i]} * PerByte, PerByte * sizeof(QRgb));
+    }
+
+    std::uint32_t perByte_;
+    std::vector<QRgb> pixels_;
+};
+
+// Rows of 16-bit samples. Colours with alpha are premultiplied before they are narrowed, as
+// Qt's reader does it: c * a / 65535 rounded, then narrowed; the alpha is narrowed. A tRNS
+// colour is compared at 16 bits.
+void row16(int colourType, const Colours &colours, const std::uint8_t *src, QRgb *dst, std::uint32_t width)
+{
+    auto times = [](std::uint32_t c, std::uint32_t a) {
+        const std::uint64_t t = std::uint64_t{c} * a;
+        return narrow(static_cast<std::uint32_t>((2 * t + 65535) / 131070));
+    };
+    const bool keyed = colours.haveTransparency;
+    switch (colourType) {
+    case kGrey:
+        for (std::uint32_t x = 0; x < width; ++x, src += 2) {
+            const std::uint32_t v = be16(src);
+            dst[x] = keyed && v == colours.stored[0] ? 0 : 0xFF000000u | narrow(v) * 0x010101u;
+        }
+        return;
+    case kRgb:
+        for (std::uint32_t x = 0; x < width; ++x, src += 6) {
+            const std::uint32_t r = be16(src), g = be16(src + 2), b = be16(src + 4);
+            const bool clear = keyed && r == colours.stored[0] && g == colours.stored[1] && b == colours.stored[2];
+            dst[x] = clear ? 0 : qRgb(int(narrow(r)), int(narrow(g)), int(narrow(b)));
+        }
+        return;
+    default:
+        break;
+    }
+    const bool grey = colourType == kGreyAlpha;
+    const std::size_t step = grey ? 4 : 8;
+    for (std::uint32_t x = 0; x < width; ++x, src += step) {
+        const std::uint32_t r = be16(src), g = grey ? r : be16(src + 2), b = grey ? r : be16(src + 4);
+        const std::uint32_t a = be16(src + step - 2);
+        if (a == 65535)
+            dst[x] = qRgb(int(narrow(r)), int(narrow(g)), int(narrow(b)));
+        else if (a == 0)
+            dst[x] = 0;
+        else
+            dst[x] = qRgba(int(times(r, a)), int(times(g, a)), int(times(b, a)), int(narrow(a)));
+    }
+}
+
+// Unfilters every row of every pass in place and writes its pixels into `image`. False when a
+// row names a filter that does not exist.
+bool decodeRows(const PngDecoder::Header &h, const Colours &colours, const std::vector<Pass> &passes, std::uint8_t *raw,
+                QImage &image)
+{
+    const int bitsPerPixel = PngDecoder::bitsPerPixel(h);
+    const std::size_t bpp = std::max(1, bitsPerPixel / 8); // the filters' step, in bytes
+    const std::size_t widest = packedRowBytes(h.width, bitsPerPixel);
+    const std::vector<std::uint8_t> zeros(widest + kTailRoom, 0);
+    const std::optional<PackedRows> packed =
+        h.bitDepth < 8 ? std::optional<PackedRows>(std::in_place, h.bitDepth, colours) : std::nullopt;
+    std::vector<QRgb> spread(h.interlace ? h.width : 0);
+    uchar *top = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    std::uint8_t *at = raw;
+    for (const Pass &pass : passes) {
+        const std::size_t rowBytes = packedRowBytes(pass.width, bitsPerPixel);
+        const std::uint8_t *prev = zeros.data();
+        for (std::uint32_t r = 0; r < pass.height; ++r, at += rowBytes + 1) {
+            std::uint8_t *row = at + 1;
+            const int filter = at[0];
+            if (filter > 4)
+                return false;
+            unfilter(filter, row, prev, rowBytes, bpp);
+            prev = row;
+            auto *line = reinterpret_cast<QRgb *>(top + qsizetype(pass.y0 + r * pass.dy) * bytesPerLine);
+            QRgb *out = pass.dx == 1 ? line : spread.data();
+            if (packed)
+                packed->row(row, out, pass.width);
+            else if (h.bitDepth == 16)
+                row16(h.colourType, colours, row, out, pass.width);
+            else
+                convertRow(h.colourType, row, out, static_cast<int>(pass.width), colours);
+            if (pass.dx == 1)
+                continue;
+            for (std::uint32_t i = 0; i < pass.width; ++i)
+                line[pass.x0 + i * pass.dx] = spread[i];
+        }
+    }
+    return true;
 }
 
 // ---- The chunks.
@@ -492,21 +789,21 @@ void readTransparency(const PngDecoder::Header &h, std::span<const std::uint8_t>
     } else if (h.colourType == kGrey) {
         if (d.size() != 2)
             return;
-        // A grey value past 255 matches no 8-bit sample.
-        const std::uint32_t grey = be16(d.data());
-        if (grey < 256)
-            colours.table[grey] = 0;
+        colours.stored[0] = be16(d.data());
     } else if (h.colourType == kRgb) {
         if (d.size() != 6)
             return;
-        // Only the low byte of each 16-bit sample is compared, as libpng compares it.
-        colours.transparentKey = true;
+        for (std::size_t c = 0; c < 3; ++c)
+            colours.stored[c] = be16(d.data() + 2 * c);
+        // At 8 bits only the low byte of each sample is compared, as libpng compares it.
+        colours.transparentKey = h.bitDepth == 8;
         colours.key[0] = d[1];
         colours.key[1] = d[3];
         colours.key[2] = d[5];
     } else {
         return; // images with an alpha channel ignore tRNS
     }
+    colours.haveTransparency = true;
     chunks.haveTransparency = true;
 }
 
@@ -525,22 +822,38 @@ bool readPalette(const PngDecoder::Header &h, std::span<const std::uint8_t> d, C
     return true;
 }
 
+// A chunk type is four letters; any other byte means the reader has lost its place.
+bool isChunkType(const std::uint8_t *t)
+{
+    auto letter = [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return letter(t[0]) && letter(t[1]) && letter(t[2]) && letter(t[3]);
+}
+
 // Walks every chunk after IHDR to IEND, checking lengths and CRCs. False when the file is
-// damaged; an ancillary chunk with a wrong CRC is left out, as libpng leaves it out.
+// damaged; an ancillary chunk with a wrong CRC is left out, as libpng leaves it out. A file
+// that ends inside IEND's CRC has lost nothing the image needs, and is read.
 bool walk(std::span<const std::uint8_t> png, const PngDecoder::Header &h, Colours &colours, Chunks &chunks)
 {
     std::size_t at = kSignature;
     bool idatEnded = false;
     for (bool first = true;; first = false) {
-        if (png.size() - at < kChunkFrame)
+        const std::size_t left = png.size() - at;
+        if (left < 8)
             return false; // cut short before IEND
         const std::uint32_t length = be32(png.data() + at), type = be32(png.data() + at + 4);
-        if (length > kMaxChunkLength || png.size() - at - kChunkFrame < length)
-            return false;
         const std::uint8_t *typeAndData = png.data() + at + 4;
+        if (!isChunkType(typeAndData))
+            return false;
+        if (type == kIend && length == 0 && left < kChunkFrame)
+            return !first && !chunks.data.empty();
+        if (length > kMaxChunkLength || left < kChunkFrame || left - kChunkFrame < length)
+            return false;
         const std::span<const std::uint8_t> d(typeAndData + 4, length);
         const std::uint32_t crc = be32(typeAndData + 4 + length);
         at += kChunkFrame + length;
+        // Any other chunk, even one left out below, ends the run of image data.
+        if (!chunks.data.empty() && type != kIdat)
+            idatEnded = true;
         const bool sound = static_cast<std::uint32_t>(libdeflate_crc32(0, typeAndData, length + 4)) == crc;
         if (!sound) {
             if (isCritical(type))
@@ -551,8 +864,6 @@ bool walk(std::span<const std::uint8_t> png, const PngDecoder::Header &h, Colour
             return false; // IHDR first, and only once
         if (first)
             continue;
-        if (!chunks.data.empty() && type != kIdat)
-            idatEnded = true;
         switch (type) {
         case kIdat:
             if (idatEnded || (h.colourType == kPalette && !chunks.havePalette))
@@ -576,6 +887,81 @@ bool walk(std::span<const std::uint8_t> png, const PngDecoder::Header &h, Colour
     }
 }
 
+bool validDepth(int colourType, int depth)
+{
+    switch (colourType) {
+    case kGrey:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case kPalette:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case kRgb:
+    case kGreyAlpha:
+    case kRgba:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+// The size the image data inflates to, filter bytes included.
+std::size_t inflatedSize(const std::vector<Pass> &passes, int bitsPerPixel)
+{
+    std::size_t total = 0;
+    for (const Pass &pass : passes)
+        total += (packedRowBytes(pass.width, bitsPerPixel) + 1) * pass.height;
+    return total;
+}
+
+// Room past the image's own bytes for one more piece of deflate output: a stored block
+// (at most 65,535 bytes) or a match (258). libdeflate writes no piece in part, so a stream that
+// gives more than the image needs would leave the image's last bytes unwritten without it; with
+// it, every byte the image needs is written before the output runs out.
+constexpr std::size_t kInflateSlack = 65535 + 258;
+
+// Non-interlaced 8-bit images: every row straight into the image, runs of Paeth rows side by
+// side where the CPU has AVX2.
+bool decodeCommon(const PngDecoder::Header &h, const Colours &colours, std::uint8_t *raw, QImage &image)
+{
+    const std::size_t bpp = static_cast<std::size_t>(channelsOf(h.colourType));
+    const std::size_t rowBytes = bpp * h.width, stride = rowBytes + 1;
+    const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
+    const std::vector<std::uint8_t> zeros(rowBytes + kTailRoom, 0);
+    const std::uint8_t *prev = zeros.data();
+    uchar *top = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    auto rowAt = [&](int y) { return raw + static_cast<std::size_t>(y) * stride + 1; };
+    auto convert = [&](int y) {
+        convertRow(h.colourType, rowAt(y), reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
+    };
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t *row = rowAt(y);
+        const int filter = row[-1];
+        if (filter > 4)
+            return false;
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (filter == 4 && y + 1 < height && rowAt(y + 1)[-1] == 4 && (bpp == 3 || bpp == 4) && haveAvx2()) {
+            std::uint8_t *group[4] = {row};
+            std::size_t count = 1;
+            while (count < 4 && y + int(count) < height && rowAt(y + int(count))[-1] == 4)
+                group[count] = rowAt(y + int(count)), ++count;
+            if (bpp == 4)
+                paethRowsAvx2<4>(group, count, prev, h.width);
+            else
+                paethRowsAvx2<3>(group, count, prev, h.width);
+            for (std::size_t k = 0; k < count; ++k)
+                convert(y + int(k));
+            prev = group[count - 1];
+            y += int(count) - 1;
+            continue;
+        }
+#endif
+        unfilter(filter, row, prev, rowBytes, bpp);
+        convert(y);
+        prev = row;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<PngDecoder::Header> PngDecoder::header(std::span<const std::uint8_t> png) noexcept
@@ -594,45 +980,45 @@ int PngDecoder::bitsPerPixel(const Header &header) noexcept
 
 bool PngDecoder::reads(const Header &header) noexcept
 {
-    const int type = header.colourType;
-    return header.bitDepth == 8 && header.interlace == 0 &&
-           (type == kGrey || type == kRgb || type == kPalette || type == kGreyAlpha || type == kRgba);
+    return validDepth(header.colourType, header.bitDepth) && (header.interlace == 0 || header.interlace == 1) &&
+           header.width >= 1 && header.height >= 1 && header.width <= std::uint32_t{kMaxSide} &&
+           header.height <= std::uint32_t{kMaxSide};
 }
 
 QImage PngDecoder::decode(std::span<const std::uint8_t> png)
 {
+    // Everything the header says is checked before anything is allocated.
     const std::optional<Header> h = header(png);
     if (!h || !reads(*h) || be32(png.data() + kSignature) != 13)
         return {};
     const std::uint8_t *ihdr = png.data() + kSignature + 8;
     if (ihdr[10] != 0 || ihdr[11] != 0) // deflate and adaptive filtering are the only methods
         return {};
-    if (h->width < 1 || h->height < 1 || h->width > kMaxChunkLength || h->height > kMaxChunkLength)
-        return {};
 
     Colours colours;
-    if (h->colourType == kGrey)
-        for (std::uint32_t g = 0; g < 256; ++g)
-            colours.table[g] = 0xFF000000u | g * 0x010101u;
     Chunks chunks;
     if (!walk(png, *h, colours, chunks))
         return {};
-    if (h->colourType == kPalette) // with its transparency, if it has any
+    if (h->colourType == kPalette) { // with its transparency, if it has any
         std::fill(colours.table.begin() + static_cast<std::ptrdiff_t>(colours.paletteSize), colours.table.end(),
                   colours.table[0]);
+    } else if (h->colourType == kGrey && h->bitDepth <= 8) {
+        // Each sample value, scaled to 8 bits; a tRNS grey past the depth's range matches none.
+        const std::uint32_t values = 1u << h->bitDepth;
+        for (std::uint32_t g = 0; g < values; ++g)
+            colours.table[g] = 0xFF000000u | (g * 255 / (values - 1)) * 0x010101u;
+        if (colours.haveTransparency && colours.stored[0] < values)
+            colours.table[colours.stored[0]] = 0;
+    }
 
-    const int width = static_cast<int>(h->width), height = static_cast<int>(h->height);
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<Pass> passes = passesOf(*h);
+    const std::size_t total = inflatedSize(passes, bitsPerPixel(*h));
+    QImage image(static_cast<int>(h->width), static_cast<int>(h->height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
-
-    const std::size_t bpp = static_cast<std::size_t>(channelsOf(h->colourType));
-    const std::size_t rowBytes = bpp * h->width, stride = rowBytes + 1;
-    const std::size_t total = stride * h->height;
-    const Scratch raw = scratch(total + kTailRoom);
+    const Scratch raw = scratch(total + kInflateSlack + kTailRoom);
     if (!raw)
         return {};
-    std::memset(raw.get() + total, 0, kTailRoom);
 
     // The image data is one zlib stream over all the IDAT chunks; most writers cut it into
     // chunks of a few KiB, so it is gathered first (it is far smaller than the pixels).
@@ -647,50 +1033,24 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
             joined.insert(joined.end(), part.begin(), part.end());
         stream = joined;
     }
-    // Exactly `total` bytes, and the stream must end where the data ends: a stream that
-    // stops early, gives more, or is followed by more bytes is refused.
-    std::size_t used = 0;
+    // Inflating stops once the image's bytes are there: what the stream gives beyond them, and
+    // bytes after its end, are left unread, as libpng leaves them. A stream that ends early is
+    // refused.
+    std::size_t produced = 0;
     libdeflate_decompressor *inflater = decompressor();
-    if (!inflater ||
-        libdeflate_zlib_decompress_ex(inflater, stream.data(), stream.size(), raw.get(), total, &used, nullptr) !=
-            LIBDEFLATE_SUCCESS ||
-        used != stream.size())
+    if (!inflater)
         return {};
+    const libdeflate_result inflated = libdeflate_zlib_decompress_ex(inflater, stream.data(), stream.size(), raw.get(),
+                                                                     total + kInflateSlack, nullptr, &produced);
+    if (inflated == LIBDEFLATE_INSUFFICIENT_SPACE)
+        produced = total;
+    else if (inflated != LIBDEFLATE_SUCCESS || produced < total)
+        return {};
+    std::memset(raw.get() + total, 0, kTailRoom);
 
-    const std::vector<std::uint8_t> zeros(rowBytes, 0);
-    const std::uint8_t *prev = zeros.data();
-    uchar *top = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    auto rowAt = [&](int y) { return raw.get() + static_cast<std::size_t>(y) * stride + 1; };
-    auto convert = [&](int y) {
-        convertRow(h->colourType, rowAt(y), reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
-    };
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t *row = rowAt(y);
-        const int filter = row[-1];
-        if (filter > 4)
-            return {};
-#if defined(ORVANTO_CPU_DISPATCH)
-        if (filter == 4 && y + 1 < height && rowAt(y + 1)[-1] == 4 && (bpp == 3 || bpp == 4) && haveAvx2()) {
-            std::uint8_t *group[4] = {row};
-            std::size_t count = 1;
-            while (count < 4 && y + int(count) < height && rowAt(y + int(count))[-1] == 4)
-                group[count] = rowAt(y + int(count)), ++count;
-            if (bpp == 4)
-                paethRowsAvx2<4>(group, count, prev, h->width);
-            else
-                paethRowsAvx2<3>(group, count, prev, h->width);
-            for (std::size_t k = 0; k < count; ++k)
-                convert(y + int(k));
-            prev = group[count - 1];
-            y += int(count) - 1;
-            continue;
-        }
-#endif
-        unfilter(filter, row, prev, rowBytes, bpp);
-        convert(y);
-        prev = row;
-    }
+    const bool common = h->bitDepth == 8 && h->interlace == 0;
+    if (!(common ? decodeCommon(*h, colours, raw.get(), image) : decodeRows(*h, colours, passes, raw.get(), image)))
+        return {};
     return image;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Reads the PNG images that icons carry in their usual kinds (8 bits a sample, not interlaced:
-// grey, grey with alpha, RGB, RGBA, palette) on its own, over libdeflate, to the very pixels
-// Qt's PNG reader gives, premultiplied. Every other kind is left to Qt's reader.
+// Reads PNG images on its own, over libdeflate, to the pixels Qt's PNG reader gives where it is
+// right, premultiplied: every colour type and bit depth, interlaced or not. No PNG the program
+// shows reaches Qt's or libpng's reader.
 #pragma once
 
 #include <QImage>
@@ -22,19 +22,25 @@ public:
         int interlace = 0;
     };
 
+    // No image wider or taller than this is read, whoever asks: the icon decoder's limit for
+    // PNG entries, so that a header alone never makes it allocate more than a few MiB.
+    static constexpr int kMaxSide = 1024;
+
     // The IHDR fields, when the bytes begin with the signature and the IHDR chunk's data.
     static std::optional<Header> header(std::span<const std::uint8_t> png) noexcept;
 
     // Bits a pixel holds: the sample depth times the channels.
     static int bitsPerPixel(const Header &header) noexcept;
 
-    // Whether decode() reads this kind of image itself.
+    // Whether decode() can read an image with this header: a colour type and bit depth that
+    // go together, a known interlace method, and a size from 1 to kMaxSide on each side.
     static bool reads(const Header &header) noexcept;
 
-    // The image of a PNG whose header reads() takes, premultiplied; a null image when the
-    // file is damaged: a chunk cut short, a wrong CRC on a chunk the image needs, fields that
-    // do not go together, image data that ends early or runs over, a filter that does not
-    // exist. Ancillary chunks change no pixel, as with Qt's reader, apart from tRNS.
+    // The image, premultiplied; a null image when the file is damaged: a chunk cut short or of
+    // a type that is not four letters, a wrong CRC on a chunk the image needs (IEND's may be cut
+    // off by the end of the file), fields that do not go together, image data that is broken
+    // up or ends early, a filter that does not exist. Image data that runs over is read as far
+    // as the image needs. Ancillary chunks change no pixel, as with Qt's reader, apart from tRNS.
     static QImage decode(std::span<const std::uint8_t> png);
 };
 

@@ -156,8 +156,7 @@ private slots:
                                                   static_cast<std::size_t>(png.size()));
         const std::optional<forms::PngDecoder::Header> header = forms::PngDecoder::header(bytes);
         QVERIFY(header);
-        if (!forms::PngDecoder::reads(*header))
-            QSKIP("a kind Qt's reader reads for the decoder");
+        QVERIFY(forms::PngDecoder::reads(*header));
         QImage qt;
         QVERIFY(qt.loadFromData(png, "PNG"));
         qt.convertTo(QImage::Format_ARGB32_Premultiplied);

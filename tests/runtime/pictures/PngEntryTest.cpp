@@ -2,6 +2,7 @@
 // PNG entries, written chunk by chunk here: the decoder's own reading gives the pixels Qt's
 // PNG reader gives for every kind, filter and ancillary chunk, and refuses damaged files.
 #include "IconFileWriter.h"
+#include "PngFileWriter.h"
 #include "pictures/IconDecoder.h"
 #include "pictures/PngDecoder.h"
 
@@ -17,6 +18,7 @@
 using forms::IconDecoder;
 using forms::PngDecoder;
 using testing_support::IconFileWriter;
+using testing_support::PngFileWriter;
 
 namespace {
 
@@ -25,151 +27,36 @@ std::span<const std::uint8_t> bytesOf(const QByteArray &data)
     return {reinterpret_cast<const std::uint8_t *>(data.constData()), static_cast<std::size_t>(data.size())};
 }
 
-void putBe32(QByteArray &out, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((v >> shift) & 0xFF));
-}
-
-QByteArray be16s(std::initializer_list<std::uint32_t> values)
-{
-    QByteArray out;
-    for (const std::uint32_t v : values)
-        out.append(static_cast<char>(v >> 8)).append(static_cast<char>(v & 0xFF));
-    return out;
-}
+using Made = PngFileWriter::Image;
 
 QByteArray chunk(const char *type, const QByteArray &data, bool badCrc = false)
 {
-    QByteArray out;
-    putBe32(out, static_cast<std::uint32_t>(data.size()));
-    const QByteArray typed = QByteArray(type, 4) + data;
-    out += typed;
-    // CRC-32 of type and data, bit by bit: small and plainly right.
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : typed) {
-        crc ^= static_cast<std::uint8_t>(c);
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 1u ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    putBe32(out, ~crc ^ (badCrc ? 1u : 0u));
-    return out;
+    return PngFileWriter::chunk(type, data, badCrc);
+}
+
+QByteArray be16s(std::initializer_list<unsigned> values)
+{
+    return PngFileWriter::be16s(values);
 }
 
 QByteArray zlib(const QByteArray &raw)
 {
-    return qCompress(raw, 6).mid(4); // qCompress puts the length in front of the stream
-}
-
-// One made PNG: its kind, its samples (one byte a sample, rows top first, before filtering)
-// and what the writer does on the way.
-struct Made {
-    int width = 7;
-    int height = 5;
-    int colourType = 6;
-    int bitDepth = 8;
-    bool interlaced = false;
-    std::vector<int> filters = {0};               // one per row, repeated
-    QByteArray samples;                           // packed rows, `bitDepth` bits a sample
-    QByteArray beforeData;                        // chunks before IDAT (PLTE, tRNS, gAMA...)
-    QByteArray afterData;                         // chunks between IDAT and IEND
-    int idatPiece = 0;                            // cut the stream into chunks of this size (0: one chunk)
-    std::function<void(QByteArray &)> rawEdit;    // changes the filtered rows before deflating
-    std::function<void(QByteArray &)> streamEdit; // changes the zlib stream
-    std::function<void(QByteArray &)> fileEdit;   // changes the finished file
-    bool badIhdrCrc = false;
-    bool badIdatCrc = false;
-};
-
-int channels(int colourType)
-{
-    return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-}
-
-std::size_t rowBytes(const Made &m, int width)
-{
-    return (static_cast<std::size_t>(width) * channels(m.colourType) * m.bitDepth + 7) / 8;
-}
-
-// The rows of one image (or one interlace pass), each filtered as `filters` says.
-QByteArray filtered(const Made &m, const std::vector<QByteArray> &rows)
-{
-    const std::size_t bpp = std::max<std::size_t>(1, static_cast<std::size_t>(channels(m.colourType) * m.bitDepth / 8));
-    QByteArray out;
-    QByteArray above(rows.empty() ? 0 : rows.front().size(), '\0');
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        const QByteArray &row = rows[y];
-        const int filter = m.filters[y % m.filters.size()];
-        out.append(static_cast<char>(filter));
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const int x = static_cast<std::uint8_t>(row[i]);
-            const int a = i >= qsizetype(bpp) ? static_cast<std::uint8_t>(row[i - qsizetype(bpp)]) : 0;
-            const int b = static_cast<std::uint8_t>(above[i]);
-            const int c = i >= qsizetype(bpp) ? static_cast<std::uint8_t>(above[i - qsizetype(bpp)]) : 0;
-            int predicted = 0;
-            if (filter == 1)
-                predicted = a;
-            else if (filter == 2)
-                predicted = b;
-            else if (filter == 3)
-                predicted = (a + b) / 2;
-            else if (filter == 4) {
-                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            }
-            out.append(static_cast<char>((x - predicted) & 0xFF));
-        }
-        above = row;
-    }
-    return out;
+    return PngFileWriter::zlib(raw);
 }
 
 QByteArray write(const Made &m)
 {
-    const std::size_t stride = rowBytes(m, m.width);
-    auto rowOf = [&](int y) { return m.samples.mid(qsizetype(y) * qsizetype(stride), qsizetype(stride)); };
-    QByteArray raw;
-    if (!m.interlaced) {
-        std::vector<QByteArray> rows;
-        for (int y = 0; y < m.height; ++y)
-            rows.push_back(rowOf(y));
-        raw = filtered(m, rows);
-    } else {
-        // Adam7, for whole-byte samples: each pass a small image of its own.
-        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-        const int bytes = channels(m.colourType) * m.bitDepth / 8;
-        for (const auto &p : passes) {
-            std::vector<QByteArray> rows;
-            for (int y = p[1]; y < m.height; y += p[3]) {
-                QByteArray row;
-                for (int x = p[0]; x < m.width; x += p[2])
-                    row += rowOf(y).mid(qsizetype(x) * bytes, bytes);
-                if (!row.isEmpty())
-                    rows.push_back(row);
-            }
-            raw += filtered(m, rows);
-        }
-    }
-    if (m.rawEdit)
-        m.rawEdit(raw);
-    QByteArray stream = zlib(raw);
-    if (m.streamEdit)
-        m.streamEdit(stream);
+    return PngFileWriter::write(m);
+}
 
-    QByteArray ihdr;
-    putBe32(ihdr, static_cast<std::uint32_t>(m.width));
-    putBe32(ihdr, static_cast<std::uint32_t>(m.height));
-    ihdr.append(static_cast<char>(m.bitDepth)).append(static_cast<char>(m.colourType));
-    ihdr.append('\0').append('\0').append(static_cast<char>(m.interlaced ? 1 : 0));
-    QByteArray out = QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", ihdr, m.badIhdrCrc) + m.beforeData;
-    const qsizetype piece = m.idatPiece > 0 ? m.idatPiece : std::max<qsizetype>(1, stream.size());
-    for (qsizetype at = 0; at < stream.size(); at += piece)
-        out += chunk("IDAT", stream.mid(at, piece), m.badIdatCrc);
-    out += m.afterData + chunk("IEND", {});
-    if (m.fileEdit)
-        m.fileEdit(out);
-    return out;
+int channels(int colourType)
+{
+    return PngFileWriter::channels(colourType);
+}
+
+std::size_t rowBytes(const Made &m, int width)
+{
+    return PngFileWriter::rowBytes(m, width);
 }
 
 // Samples that reach every byte value and, for the alpha kinds, every alpha.
@@ -267,6 +154,68 @@ QByteArray iccp(const QByteArray &profile)
     return chunk("iCCP", QByteArray("sRGB IEC61966-2.1") + '\0' + '\0' + zlib(profile));
 }
 
+// What the pixels should be, worked out from the samples alone: 16-bit samples rounded to the
+// nearest 8-bit value (colours premultiplied by their alpha first, at 16 bits), smaller ones
+// scaled to 0..255, tRNS making its colour (grey and RGB, at the image's own depth) or its
+// palette entries transparent, 8-bit ones premultiplied as Qt rounds.
+QImage reference(const Made &m, const QByteArray &trns)
+{
+    QImage image(m.width, m.height, QImage::Format_ARGB32_Premultiplied);
+    auto stored = [&](qsizetype i) {
+        return static_cast<unsigned>(static_cast<std::uint8_t>(trns[2 * i])) << 8 |
+               static_cast<std::uint8_t>(trns[2 * i + 1]);
+    };
+    auto eight = [&](unsigned v) {
+        return static_cast<int>(m.bitDepth == 16 ? (v * 255 + 32767) / 65535 : v * 255 / ((1u << m.bitDepth) - 1));
+    };
+    // The palette, from the PLTE chunk in `beforeData`.
+    const qsizetype plte = m.beforeData.indexOf("PLTE");
+    const QByteArray colours =
+        plte < 0 ? QByteArray()
+                 : m.beforeData.mid(plte + 4, static_cast<std::uint8_t>(m.beforeData[plte - 1]) |
+                                                  static_cast<std::uint8_t>(m.beforeData[plte - 2]) << 8);
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            auto s = [&](int c) { return PngFileWriter::sample(m, x, y, c); };
+            QRgb pixel = 0;
+            switch (m.colourType) {
+            case 0: {
+                const bool clear = trns.size() == 2 && s(0) == stored(0);
+                pixel = clear ? 0 : qRgb(eight(s(0)), eight(s(0)), eight(s(0)));
+                break;
+            }
+            case 2: {
+                const bool clear = trns.size() == 6 && s(0) == stored(0) && s(1) == stored(1) && s(2) == stored(2);
+                pixel = clear ? 0 : qRgb(eight(s(0)), eight(s(1)), eight(s(2)));
+                break;
+            }
+            case 3: {
+                const qsizetype i = s(0) < colours.size() / 3 ? s(0) : 0;
+                const int alpha = i < trns.size() ? static_cast<std::uint8_t>(trns[i]) : 255;
+                pixel = qPremultiply(qRgba(static_cast<std::uint8_t>(colours[3 * i]),
+                                           static_cast<std::uint8_t>(colours[3 * i + 1]),
+                                           static_cast<std::uint8_t>(colours[3 * i + 2]), alpha));
+                break;
+            }
+            default: {
+                const bool grey = m.colourType == 4;
+                const unsigned r = s(0), g = grey ? r : s(1), b = grey ? r : s(2), a = s(grey ? 1 : 3);
+                if (m.bitDepth == 8) {
+                    pixel = qPremultiply(qRgba(int(r), int(g), int(b), int(a)));
+                } else {
+                    // Premultiplied at 16 bits, then narrowed: each step rounded to the nearest.
+                    auto times = [a](unsigned c) { return unsigned((2ull * c * a + 65535) / 131070); };
+                    pixel = qRgba(eight(times(r)), eight(times(g)), eight(times(b)), eight(a));
+                }
+                break;
+            }
+            }
+            reinterpret_cast<QRgb *>(image.scanLine(y))[x] = pixel;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Made)
@@ -278,26 +227,30 @@ private slots:
     void sameAsQtReader_data()
     {
         QTest::addColumn<Made>("made");
-        QTest::addColumn<bool>("ours"); // read by the decoder itself, not handed to Qt
+        auto rgbaEdit = [](const std::function<void(Made &)> &edit) {
+            Made m = kind(6, 9, 4);
+            edit(m);
+            return m;
+        };
         const char *names[] = {"grey", "", "RGB", "palette", "grey+alpha", "", "RGBA"};
         for (const int type : {0, 2, 3, 4, 6}) {
             for (int filter = 0; filter <= 4; ++filter)
-                QTest::addRow("%s, filter %d, 7 x 5", names[type], filter) << kind(type, 7, 5, {filter}) << true;
-            QTest::addRow("%s, one row of 13", names[type]) << kind(type, 13, 1) << true;
-            QTest::addRow("%s, one column of 9", names[type]) << kind(type, 1, 9) << true;
-            QTest::addRow("%s, 1 x 1", names[type]) << kind(type, 1, 1, {4}) << true;
+                QTest::addRow("%s, filter %d, 7 x 5", names[type], filter) << kind(type, 7, 5, {filter});
+            QTest::addRow("%s, one row of 13", names[type]) << kind(type, 13, 1);
+            QTest::addRow("%s, one column of 9", names[type]) << kind(type, 1, 9);
+            QTest::addRow("%s, 1 x 1", names[type]) << kind(type, 1, 1, {4});
             // Wide enough for every SIMD loop and its tail; all filters in turn.
-            QTest::addRow("%s, 67 x 41", names[type]) << kind(type, 67, 41) << true;
+            QTest::addRow("%s, 67 x 41", names[type]) << kind(type, 67, 41);
             // Runs of one to five Paeth rows, which are unfiltered side by side.
             QTest::addRow("%s, 67 x 41, Paeth runs", names[type])
-                << kind(type, 67, 41, {4, 4, 4, 4, 4, 1, 4, 2, 4, 4, 3, 4, 4, 4, 0}) << true;
+                << kind(type, 67, 41, {4, 4, 4, 4, 4, 1, 4, 2, 4, 4, 3, 4, 4, 4, 0});
         }
         QTest::addRow("RGBA, 256 x 256 in 8 KiB chunks") << [] {
             Made m = kind(6, 256, 256);
             m.idatPiece = 8192;
             return m;
-        }() << true;
-        QTest::addRow("RGB, 1024 x 3") << kind(2, 1024, 3) << true;
+        }();
+        QTest::addRow("RGB, 1024 x 3") << kind(2, 1024, 3);
 
         // Every alpha over every colour: the rounding of premultiplication.
         Made alphas = kind(6, 256, 4);
@@ -307,7 +260,7 @@ private slots:
                 p[0] = static_cast<char>(x), p[1] = static_cast<char>(255 - x), p[2] = static_cast<char>(y * 85);
                 p[3] = static_cast<char>((x * 7 + y) & 0xFF);
             }
-        QTest::addRow("RGBA, every alpha") << alphas << true;
+        QTest::addRow("RGBA, every alpha") << alphas;
 
         // Transparency chunks, as Qt's reader takes them.
         const QByteArray rgbSamples = QByteArray::fromHex("0a141e 010000 c86432 000000 0a141e 010203");
@@ -316,50 +269,49 @@ private slots:
             m.colourType = 2, m.width = 3, m.height = 2, m.samples = rgbSamples, m.beforeData = chunks;
             return m;
         };
-        QTest::addRow("RGB, tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30}))) << true;
-        QTest::addRow("RGB, tRNS past 8 bits") << rgb(chunk("tRNS", be16s({0x100, 0x100, 0x100}))) << true;
-        QTest::addRow("RGB, tRNS of the wrong length") << rgb(chunk("tRNS", be16s({10, 20}))) << true;
-        QTest::addRow("RGB, two tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30})) + chunk("tRNS", be16s({1, 0, 0})))
-                                       << true;
-        QTest::addRow("RGB, tRNS with a bad CRC") << rgb(chunk("tRNS", be16s({10, 20, 30}), true)) << true;
+        QTest::addRow("RGB, tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30})));
+        QTest::addRow("RGB, tRNS past 8 bits") << rgb(chunk("tRNS", be16s({0x100, 0x100, 0x100})));
+        QTest::addRow("RGB, tRNS of the wrong length") << rgb(chunk("tRNS", be16s({10, 20})));
+        QTest::addRow("RGB, two tRNS") << rgb(chunk("tRNS", be16s({10, 20, 30})) + chunk("tRNS", be16s({1, 0, 0})));
+        QTest::addRow("RGB, tRNS with a bad CRC") << rgb(chunk("tRNS", be16s({10, 20, 30}), true));
         QTest::addRow("RGB, tRNS after the image data") << [&] {
             Made m = rgb({});
             m.afterData = chunk("tRNS", be16s({10, 20, 30}));
             return m;
-        }() << true;
-        QTest::addRow("RGB, a palette suggestion") << rgb(chunk("PLTE", QByteArray(6, '\x33'))) << true;
-        QTest::addRow("RGB, a palette of a bad length") << rgb(chunk("PLTE", QByteArray(5, '\x33'))) << true;
+        }();
+        QTest::addRow("RGB, a palette suggestion") << rgb(chunk("PLTE", QByteArray(6, '\x33')));
+        QTest::addRow("RGB, a palette of a bad length") << rgb(chunk("PLTE", QByteArray(5, '\x33')));
         auto grey = [](const QByteArray &chunks) {
             Made m;
             m.colourType = 0, m.width = 3, m.height = 2, m.samples = QByteArray::fromHex("0005ff 050505");
             m.beforeData = chunks;
             return m;
         };
-        QTest::addRow("grey, tRNS") << grey(chunk("tRNS", be16s({5}))) << true;
-        QTest::addRow("grey, tRNS past 8 bits") << grey(chunk("tRNS", be16s({0x105}))) << true;
-        QTest::addRow("grey, a palette it ignores") << grey(chunk("PLTE", QByteArray(6, '\x33'))) << true;
+        QTest::addRow("grey, tRNS") << grey(chunk("tRNS", be16s({5})));
+        QTest::addRow("grey, tRNS past 8 bits") << grey(chunk("tRNS", be16s({0x105})));
+        QTest::addRow("grey, a palette it ignores") << grey(chunk("PLTE", QByteArray(6, '\x33')));
         QTest::addRow("RGBA, tRNS it ignores") << [] {
             Made m = kind(6, 3, 2);
             m.beforeData = chunk("tRNS", be16s({0, 0, 0}));
             return m;
-        }() << true;
+        }();
         const QByteArray indices = QByteArray::fromHex("000102030100");
-        QTest::addRow("palette, indices past its end") << palette(2, indices) << true;
+        QTest::addRow("palette, indices past its end") << palette(2, indices);
         QTest::addRow("palette, tRNS") << [&] {
             Made m = palette(3, indices);
             m.beforeData += chunk("tRNS", QByteArray::fromHex("80 00"));
             return m;
-        }() << true;
+        }();
         QTest::addRow("palette, tRNS longer than the palette") << [&] {
             Made m = palette(2, indices);
             m.beforeData += chunk("tRNS", QByteArray::fromHex("80 00 40"));
             return m;
-        }() << true;
+        }();
         QTest::addRow("palette, tRNS before the palette") << [&] {
             Made m = palette(2, indices);
             m.beforeData = chunk("tRNS", QByteArray::fromHex("80")) + m.beforeData;
             return m;
-        }() << true;
+        }();
 
         // Ancillary chunks that change no pixel in Qt's reader.
         auto rgba = [](const QByteArray &before, const QByteArray &after = {}) {
@@ -368,58 +320,52 @@ private slots:
             m.afterData = after;
             return m;
         };
-        QTest::addRow("gAMA 1.0") << rgba(chunk("gAMA", QByteArray::fromHex("000186a0"))) << true;
-        QTest::addRow("sRGB") << rgba(chunk("sRGB", QByteArray::fromHex("00"))) << true;
-        QTest::addRow("cHRM") << rgba(chunk("cHRM", QByteArray(32, '\x01'))) << true;
-        QTest::addRow("iCCP of a bad length") << rgba(iccp(QByteArray(10, '\0'))) << true;
-        QTest::addRow("tEXt with a bad CRC") << rgba(chunk("tEXt", "a\0b", true)) << true;
-        QTest::addRow("unknown ancillary chunk") << rgba(chunk("abCD", "xx")) << true;
-        QTest::addRow("tEXt after the image data") << rgba({}, chunk("tEXt", QByteArray("k\0v", 3))) << true;
+        QTest::addRow("gAMA 1.0") << rgba(chunk("gAMA", QByteArray::fromHex("000186a0")));
+        QTest::addRow("sRGB") << rgba(chunk("sRGB", QByteArray::fromHex("00")));
+        QTest::addRow("cHRM") << rgba(chunk("cHRM", QByteArray(32, '\x01')));
+        QTest::addRow("iCCP of a bad length") << rgba(iccp(QByteArray(10, '\0')));
+        QTest::addRow("tEXt with a bad CRC") << rgba(chunk("tEXt", "a\0b", true));
+        QTest::addRow("unknown ancillary chunk") << rgba(chunk("abCD", "xx"));
+        QTest::addRow("tEXt after the image data") << rgba({}, chunk("tEXt", QByteArray("k\0v", 3)));
         QTest::addRow("bytes after IEND") << [&] {
             Made m = kind(6, 9, 4);
             m.fileEdit = [](QByteArray &file) { file += "trailing"; };
             return m;
-        }() << true;
+        }();
         QTest::addRow("image data in one-byte chunks") << [] {
             Made m = kind(2, 9, 4);
             m.idatPiece = 1;
             return m;
-        }() << true;
+        }();
 
-        // Kinds left to Qt's reader.
-        QTest::addRow("RGBA, 16 bits") << [] {
-            Made m = kind(6, 9, 4);
-            m.bitDepth = 16;
-            m.samples = samples(m, 16);
-            return m;
-        }() << false;
-        QTest::addRow("RGBA, interlaced") << [] {
-            Made m = kind(6, 11, 10);
-            m.interlaced = true;
-            return m;
-        }() << false;
-        QTest::addRow("palette, 4 bits") << [] {
-            Made m = palette(12, QByteArray::fromHex("01234567 89ab"));
-            m.bitDepth = 4;
-            m.width = 11;
-            return m;
-        }() << false;
-        QTest::addRow("grey, 2 bits") << [] {
-            Made m = kind(0, 13, 3);
-            m.bitDepth = 2;
-            m.samples = samples(m, 2);
-            return m;
-        }() << false;
+        // Damage that libpng, and so Qt's reader, takes in its stride: what the image needs is there.
+        QTest::addRow("stream gives more than the image needs")
+            << rgbaEdit([](Made &m) { m.rawEdit = [](QByteArray &raw) { raw += QByteArray(40, '\x7f'); }; });
+        QTest::addRow("bytes after the end of the stream") << rgbaEdit(
+            [](Made &m) { m.streamEdit = [](QByteArray &stream) { stream += QByteArray::fromHex("00ff13"); }; });
+        QTest::addRow("a stored block past what the image needs") << rgbaEdit([](Made &m) {
+            // Surplus that deflate stores as it is: the image's bytes end inside a piece of the
+            // stream that the inflater writes whole or not at all.
+            m.rawEdit = [](QByteArray &raw) {
+                QRandomGenerator random(7);
+                QByteArray noise(70000, '\0');
+                for (char &c : noise)
+                    c = static_cast<char>(random.generate() & 0xFF);
+                raw += noise;
+            };
+        });
+        for (int cut = 1; cut <= 4; ++cut)
+            QTest::addRow("file ends %d bytes into IEND's CRC", 4 - cut)
+                << rgbaEdit([cut](Made &m) { m.fileEdit = [cut](QByteArray &file) { file.chop(cut); }; });
     }
 
     void sameAsQtReader()
     {
         QFETCH(Made, made);
-        QFETCH(bool, ours);
         const QByteArray png = write(made);
         const std::optional<PngDecoder::Header> header = PngDecoder::header(bytesOf(png));
         QVERIFY(header);
-        QCOMPARE(PngDecoder::reads(*header), ours);
+        QVERIFY(PngDecoder::reads(*header));
         const QImage expected = qtReads(png);
         QVERIFY2(!expected.isNull(), "Qt's reader reads the made file");
         const std::vector<forms::Picture::Entry> images = decodeEntry(png);
@@ -432,70 +378,79 @@ private slots:
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<Made>("made");
-        QTest::addColumn<bool>("qtReadsIt"); // where the decoder is stricter than Qt's reader
+        // Whether Qt's reader refuses it too, as it does for everything below but one damage
+        // that libpng only warns about from one release on.
+        QTest::addColumn<bool>("qtRefusesIt");
         auto rgba = [](const std::function<void(Made &)> &edit) {
             Made m = kind(6, 9, 4);
             edit(m);
             return m;
         };
         QTest::addRow("stream ends early")
-            << rgba([](Made &m) { m.rawEdit = [](QByteArray &raw) { raw.chop(3); }; }) << false;
-        QTest::addRow("stream runs over")
-            << rgba([](Made &m) { m.rawEdit = [](QByteArray &raw) { raw += QByteArray(40, '\0'); }; }) << true;
+            << rgba([](Made &m) { m.rawEdit = [](QByteArray &raw) { raw.chop(3); }; }) << true;
         QTest::addRow("stream cut short")
-            << rgba([](Made &m) { m.streamEdit = [](QByteArray &stream) { stream.chop(6); }; }) << false;
-        QTest::addRow("bytes after the stream")
-            << rgba([](Made &m) { m.streamEdit = [](QByteArray &stream) { stream += QByteArray(3, '\0'); }; }) << true;
+            << rgba([](Made &m) { m.streamEdit = [](QByteArray &stream) { stream.chop(6); }; }) << true;
         QTest::addRow("wrong stream checksum") << rgba([](Made &m) {
             m.streamEdit = [](QByteArray &stream) { stream[stream.size() - 1] = static_cast<char>(stream.back() ^ 1); };
-        }) << false;
+        }) << true;
         QTest::addRow("filter type 5") << rgba([](Made &m) { m.rawEdit = [](QByteArray &raw) { raw[0] = 5; }; })
-                                       << false;
-        QTest::addRow("bad IHDR CRC") << rgba([](Made &m) { m.badIhdrCrc = true; }) << false;
-        QTest::addRow("bad IDAT CRC") << rgba([](Made &m) { m.badIdatCrc = true; }) << false;
+                                       << true;
+        QTest::addRow("bad IHDR CRC") << rgba([](Made &m) { m.badIhdrCrc = true; }) << true;
+        QTest::addRow("bad IDAT CRC") << rgba([](Made &m) { m.badIdatCrc = true; }) << true;
         QTest::addRow("bad PLTE CRC") << [] {
             Made m = kind(3, 9, 4);
             m.beforeData = chunk("PLTE", QByteArray(30, '\x20'), true);
             return m;
-        }() << false;
+        }() << true;
         QTest::addRow("bad IEND CRC") << rgba([](Made &m) {
             m.fileEdit = [](QByteArray &file) { file[file.size() - 1] = static_cast<char>(file.back() ^ 1); };
         }) << false;
-        QTest::addRow("no IEND") << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(12); }; })
-                                 << false;
+        QTest::addRow("no IEND") << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(12); }; }) << true;
         QTest::addRow("chunk longer than the file")
-            << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(20); }; }) << false;
-        QTest::addRow("unknown critical chunk") << rgba([](Made &m) { m.beforeData = chunk("ABCD", "xx"); }) << false;
+            << rgba([](Made &m) { m.fileEdit = [](QByteArray &file) { file.chop(20); }; }) << true;
+        QTest::addRow("unknown critical chunk") << rgba([](Made &m) { m.beforeData = chunk("ABCD", "xx"); }) << true;
         QTest::addRow("image data broken by another chunk") << rgba([](Made &m) {
             m.idatPiece = 20;
             m.fileEdit = [](QByteArray &file) {
                 const qsizetype second = file.indexOf("IDAT", file.indexOf("IDAT") + 4) - 4;
                 file.insert(second, chunk("tEXt", QByteArray("k\0v", 3)));
             };
-        }) << false;
+        }) << true;
+        QTest::addRow("image data broken by an ancillary chunk with a bad CRC") << rgba([](Made &m) {
+            m.idatPiece = 20;
+            m.fileEdit = [](QByteArray &file) {
+                const qsizetype second = file.indexOf("IDAT", file.indexOf("IDAT") + 4) - 4;
+                file.insert(second, chunk("tEXt", QByteArray("k\0v", 3), true));
+            };
+        }) << true;
+        // Only letters make a chunk type; these have the ancillary bit of a letter set.
+        for (const char *type : {"a1b2", "\x60\x7b\x7c\x7d", "ab d", "tEX\xf4"})
+            QTest::addRow("chunk type %s", QByteArray(type).toHex().constData())
+                << rgba([type](Made &m) { m.beforeData = chunk(type, "xx"); }) << true;
         QTest::addRow("palette image with no palette") << [] {
             Made m = kind(3, 9, 4);
             m.beforeData.clear();
             return m;
-        }() << false;
+        }() << true;
         QTest::addRow("empty palette") << [] {
             Made m = kind(3, 9, 4);
             m.beforeData = chunk("PLTE", {});
             return m;
-        }() << false;
+        }() << true;
         QTest::addRow("two palettes") << [] {
             Made m = kind(3, 9, 4);
             m.beforeData += m.beforeData;
             return m;
-        }() << false;
+        }() << true;
     }
 
     void damagedFilesAreRefused()
     {
         QFETCH(Made, made);
-        QFETCH(bool, qtReadsIt);
+        QFETCH(bool, qtRefusesIt);
         const QByteArray png = write(made);
-        QCOMPARE(!qtReads(png).isNull(), qtReadsIt);
+        if (qtRefusesIt)
+            QVERIFY2(qtReads(png).isNull(), "Qt's reader refuses it too");
         QVERIFY(PngDecoder::decode(bytesOf(png)).isNull());
         QVERIFY(decodeEntry(png).empty());
         // The good entries beside it stay.
@@ -506,13 +461,171 @@ private slots:
         QCOMPARE(IconDecoder::decode(bytesOf(file)).images.size(), 1u);
     }
 
+    void everyKindAndDepth_data()
+    {
+        QTest::addColumn<Made>("made");
+        QTest::addColumn<QByteArray>("trns"); // the tRNS chunk's data, also in `made`; empty: none
+        // Whether Qt's reader is a second opinion here: on 16-bit RGB with tRNS it leaves the
+        // alpha of most pixels unset.
+        QTest::addColumn<bool>("qtRight");
+        const char *names[] = {"grey", "", "RGB", "palette", "grey+alpha", "", "RGBA"};
+        const std::vector<std::pair<int, std::vector<int>>> depths = {
+            {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+        // 1 x 1 and 3 x 2 leave passes of Adam7 empty; 13 x 11 fills all seven, with ragged ends.
+        const std::vector<std::pair<int, int>> sizes = {{13, 11}, {1, 1}, {3, 2}, {70, 9}};
+        for (const auto &[type, bitDepths] : depths) {
+            for (const int depth : bitDepths) {
+                for (const bool interlaced : {false, true}) {
+                    for (const auto &[w, h] : sizes) {
+                        Made m = kind(type, w, h);
+                        m.bitDepth = depth;
+                        m.interlaced = interlaced;
+                        m.samples = samples(m, static_cast<quint32>(type * 100 + depth * 7 + w + h));
+                        if (type == 3) { // a full palette of this depth
+                            QByteArray colours;
+                            for (int i = 0; i < (1 << depth); ++i)
+                                colours.append(static_cast<char>(i * 3))
+                                    .append(static_cast<char>(255 - i))
+                                    .append(static_cast<char>(i * 11));
+                            m.beforeData = chunk("PLTE", colours);
+                        }
+                        QTest::addRow("%s, %d bits%s, %d x %d", names[type], depth, interlaced ? ", interlaced" : "", w,
+                                      h)
+                            << m << QByteArray() << true;
+                    }
+                    // Transparency by tRNS, on every kind that takes it.
+                    Made m = kind(type, 13, 11);
+                    m.bitDepth = depth;
+                    m.interlaced = interlaced;
+                    m.samples = samples(m, static_cast<quint32>(type * 100 + depth));
+                    QByteArray trns;
+                    if (type == 0) {
+                        // A value present in the image: the first pixel's.
+                        trns = be16s({PngFileWriter::sample(m, 0, 0, 0)});
+                    } else if (type == 2) {
+                        // The first pixel's colour; the second pixel differs from it only in
+                        // the low byte of red, which a 16-bit image must tell apart.
+                        const unsigned r = PngFileWriter::sample(m, 0, 0, 0), g = PngFileWriter::sample(m, 0, 0, 1),
+                                       b = PngFileWriter::sample(m, 0, 0, 2);
+                        const qsizetype bytes = depth / 8;
+                        m.samples.replace(3 * bytes, 3 * bytes, m.samples.mid(0, 3 * bytes));
+                        m.samples[3 * bytes + bytes - 1] = static_cast<char>(m.samples[3 * bytes + bytes - 1] ^ 1);
+                        trns = be16s({r, g, b});
+                    } else if (type == 3) {
+                        const int entries = 1 << depth;
+                        QByteArray colours;
+                        for (int i = 0; i < entries; ++i)
+                            colours.append(static_cast<char>(i * 3))
+                                .append(static_cast<char>(255 - i))
+                                .append(static_cast<char>(i * 11));
+                        for (int i = 0; i < std::max(1, entries - 1); ++i) // the last entry stays opaque
+                            trns.append(static_cast<char>((i * 97 + 13) & 0xFF));
+                        m.beforeData = chunk("PLTE", colours);
+                    } else {
+                        continue;
+                    }
+                    m.beforeData += chunk("tRNS", trns);
+                    QTest::addRow("%s, %d bits%s, tRNS", names[type], depth, interlaced ? ", interlaced" : "")
+                        << m << trns << !(type == 2 && depth == 16);
+                }
+            }
+        }
+        QTest::addRow("grey, 4 bits, tRNS past its range") << [] {
+            Made m = kind(0, 9, 3);
+            m.bitDepth = 4;
+            m.samples = samples(m, 4);
+            m.beforeData = chunk("tRNS", be16s({16}));
+            return m;
+        }() << be16s({16}) << true;
+        QTest::addRow("RGBA, interlaced, all filters") << [] {
+            Made m = kind(6, 67, 41);
+            m.interlaced = true;
+            return m;
+        }() << QByteArray() << true;
+    }
+
+    void everyKindAndDepth()
+    {
+        QFETCH(Made, made);
+        QFETCH(QByteArray, trns);
+        QFETCH(bool, qtRight);
+        const QByteArray png = write(made);
+        const std::vector<forms::Picture::Entry> images = decodeEntry(png);
+        QCOMPARE(images.size(), 1u);
+        QCOMPARE(images.front().bitDepth, made.bitDepth * channels(made.colourType));
+        const QImage expected = reference(made, trns);
+        QVERIFY(samePixels(images.front().image, expected));
+        if (qtRight)
+            QVERIFY(samePixels(images.front().image, qtReads(png)));
+    }
+
+    void sizeLimitBeforeAnyWork_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("read");
+        const int limit = PngDecoder::kMaxSide;
+        QTest::addRow("at the limit") << limit << 1 << true;
+        QTest::addRow("one column past it") << limit + 1 << 1 << false;
+        QTest::addRow("one row past it") << 1 << limit + 1 << false;
+        QTest::addRow("65535 x 65535") << 65535 << 65535 << false;
+        QTest::addRow("2^31 - 1 wide") << 0x7FFFFFFF << 1 << false;
+    }
+
+    void sizeLimitBeforeAnyWork()
+    {
+        // Image data for one row of the limit's width: a header past the limit is refused
+        // whatever its data, before anything is allocated or inflated.
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, read);
+        Made m;
+        m.colourType = 6;
+        m.bitDepth = 16;
+        m.width = std::min(width, PngDecoder::kMaxSide);
+        m.height = std::min(height, PngDecoder::kMaxSide);
+        m.samples = QByteArray(qsizetype(rowBytes(m, m.width)) * m.height, '\x40');
+        QByteArray png = write(m);
+        QByteArray ihdr = png.mid(12, 17);
+        ihdr.replace(4, 4, QByteArray::fromHex(QByteArray::number(width, 16).rightJustified(8, '0')));
+        ihdr.replace(8, 4, QByteArray::fromHex(QByteArray::number(height, 16).rightJustified(8, '0')));
+        png.replace(8, 25, chunk("IHDR", ihdr.mid(4)));
+        const std::optional<PngDecoder::Header> header = PngDecoder::header(bytesOf(png));
+        QVERIFY(header);
+        QCOMPARE(header->width, static_cast<std::uint32_t>(width));
+        QCOMPARE(PngDecoder::reads(*header), read);
+        const QImage image = PngDecoder::decode(bytesOf(png));
+        QCOMPARE(image.isNull(), !read);
+        if (read)
+            QCOMPARE(image.size(), QSize(width, height));
+    }
+
+    void everyCutOfAnEntryIsSafe_data()
+    {
+        QTest::addColumn<Made>("made");
+        QTest::newRow("palette") << kind(3, 5, 3);
+        QTest::newRow("grey, 2 bits, interlaced") << [] {
+            Made m = kind(0, 9, 7);
+            m.bitDepth = 2, m.interlaced = true, m.samples = samples(m, 3);
+            return m;
+        }();
+        QTest::newRow("RGBA, 16 bits, interlaced") << [] {
+            Made m = kind(6, 5, 5);
+            m.bitDepth = 16, m.interlaced = true, m.samples = samples(m, 5);
+            return m;
+        }();
+    }
+
     void everyCutOfAnEntryIsSafe()
     {
         // Each prefix of a small file: refused or decoded, never read past its end (ASan).
-        const QByteArray png = write(kind(3, 5, 3));
-        for (qsizetype n = 0; n < png.size(); ++n)
-            QVERIFY(PngDecoder::decode(bytesOf(png.left(n))).isNull());
-        QVERIFY(!PngDecoder::decode(bytesOf(png)).isNull());
+        // Only IEND's CRC may be missing, in part or whole.
+        QFETCH(Made, made);
+        const QByteArray png = write(made);
+        for (qsizetype n = 0; n < png.size() - 4; ++n)
+            QVERIFY2(PngDecoder::decode(bytesOf(png.left(n))).isNull(), qPrintable(QString::number(n)));
+        for (qsizetype n = png.size() - 4; n <= png.size(); ++n)
+            QVERIFY(!PngDecoder::decode(bytesOf(png.left(n))).isNull());
     }
 };
 
