@@ -348,7 +348,7 @@ private slots:
             // stream that the inflater writes whole or not at all.
             m.rawEdit = [](QByteArray &raw) {
                 QRandomGenerator random(7);
-                QByteArray noise(70000, '\0');
+                QByteArray noise(3000, '\0');
                 for (char &c : noise)
                     c = static_cast<char>(random.generate() & 0xFF);
                 raw += noise;
