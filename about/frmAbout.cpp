@@ -53,7 +53,7 @@ constexpr std::array kControls = {
     ControlDef{.name = "lblDescription", .kind = ControlKind::Label, .left = 210, .top = 1125, .width = 5445, .height = 1050, .caption = kDescription, .font = kTextFont, .tabIndex = 3, .wordWrap = true, .foreColor = kBlack},
     ControlDef{.name = "lblTitle", .kind = ControlKind::Label, .left = 1080, .top = 120, .width = 3885, .height = 480, .font = kHeadingFont, .tabIndex = 5, .foreColor = kBlack},
     ControlDef{.name = "lblVersion", .kind = ControlKind::Label, .left = 1080, .top = 600, .width = 3885, .height = 465, .font = kHeadingFont, .tabIndex = 6},
-    ControlDef{.name = "lblDisclaimer", .kind = ControlKind::Label, .left = 240, .top = 2265, .width = 3870, .height = 1185, .caption = kAuthorLine.data(), .font = kTextFont, .toolTip = "Click para visitar mi Website", .tabIndex = 4, .wordWrap = true, .alignment = TextAlignment::Center, .foreColor = frmAbout::kLinkColor, .mousePointer = MousePointer::Custom, .mouseIcon = ":/orvanto/hand.cur"},
+    ControlDef{.name = "lblDisclaimer", .kind = ControlKind::Label, .left = 240, .top = 2265, .width = 3870, .height = 1185, .caption = kAuthorLine.data(), .font = kTextFont, .toolTip = "Click para visitar mi Website", .tabIndex = 4, .wordWrap = true, .alignment = TextAlignment::Center, .foreColor = frmAbout::kLinkColor, .mousePointer = MousePointer::Custom, .mouseIcon = ":/orvanto/hand.cur", .linkAddress = orvanto::build::kWebsite},
 };
 // clang-format on
 

@@ -32,6 +32,9 @@ Application::Application(forms::Services services) : runtime_(info(), std::move(
         QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &sessionWatch_,
                          [this](QSessionManager &) { runtime_.endProgram(); });
     }
+    // So does the system's request to end (log-off, shutdown, the terminal closed).
+    QObject::connect(&endRequests_, &forms::TerminationSignals::received, &sessionWatch_,
+                     [this] { runtime_.endProgram(); });
 }
 
 void Application::start()

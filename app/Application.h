@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Runtime.h"
+#include "core/TerminationSignals.h"
 
 #include <QObject>
 
@@ -23,4 +24,5 @@ public:
 private:
     forms::Runtime runtime_;
     QObject sessionWatch_;
+    forms::TerminationSignals endRequests_;
 };

@@ -17,6 +17,8 @@ public:
 private:
     static void ensureListableWorkingFolder();
     static void keepToolkitFromWriting();
+    // No session bus named: the ones the X display names, else none (and no bus launched).
+    static void useBusesOfDisplay();
     void checkDisplay();
 
     QString problem_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Orvanto's entry point.
 #include "Application.h"
+#include "BuildSettings.h"
 #include "StartupEnvironment.h"
 #include "files/FolderReadAhead.h"
 #include "files/FolderReader.h"
@@ -35,6 +36,11 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     std::array<char *, 2> toolkitArgv = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     QApplication qtApp(toolkitArgc, toolkitArgv.data());
+    // Docks and task bars pair a window with its launcher: on X11 by the class of WM_CLASS,
+    // which is the application's name (the desktop entry's StartupWMClass), whatever the
+    // executable is called; on Wayland, and for KDE on X11, by the desktop entry's name.
+    QCoreApplication::setApplicationName(QStringLiteral("orvanto"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(orvanto::build::kDesktopId));
     // The process's locale is set up now: the names read ahead may be sorted by it.
     startFolder->sortIn(forms::NameOrder::locale());
     fontConfig.wait();

@@ -51,12 +51,14 @@ long bareRead(const char *path)
 
 long rangedRead(const char *path, int threads)
 {
+    const forms::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<long> entries(std::size_t(threads), 0);
     std::vector<std::thread> readers;
     for (int i = 0; i < threads; ++i) {
         readers.emplace_back([&, i] {
             forms::IndexedFolder::readRange(
-                path, forms::IndexedFolder::rangeStart(i, threads), forms::IndexedFolder::rangeStart(i + 1, threads),
+                folder.get(), forms::IndexedFolder::rangeStart(i, threads),
+                forms::IndexedFolder::rangeStart(i + 1, threads),
                 [&](const char *, std::size_t, unsigned char, int) { ++entries[std::size_t(i)]; });
         });
     }

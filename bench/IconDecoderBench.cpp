@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The icon decoder against Qt's own ICO plugin and Qt's PNG reader on the same files, and
 // against the floors of copying the decoded pixels once and, for a PNG entry, of inflating
-// its image data alone, all in one run.
+// its image data alone, all in one run; and the hostile files the tests make, whose cost is
+// judged against the ordinary icon of six images.
+#include "HostileIcons.h"
 #include "IconFileWriter.h"
 #include "pictures/IconDecoder.h"
 
@@ -19,6 +21,7 @@
 #include <string>
 
 using forms::IconDecoder;
+using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 
 namespace {
@@ -97,6 +100,23 @@ void ours(benchmark::State &state, const std::string &kind)
         benchmark::DoNotOptimize(result.images.data());
         if (result.images.empty())
             state.SkipWithError("nothing decoded");
+    }
+}
+
+const std::vector<HostileIcons::File> &hostileFiles()
+{
+    static const std::vector<HostileIcons::File> all = HostileIcons::all(HostileIcons::Size::Full);
+    return all;
+}
+
+// A hostile file: whatever it shows, what it costs.
+void hostile(benchmark::State &state, std::size_t index)
+{
+    const HostileIcons::File &file = hostileFiles().at(index);
+    for (auto _ : state) {
+        IconDecoder::Result result = IconDecoder::decode(bytesOf(file.bytes));
+        benchmark::DoNotOptimize(result.images.data());
+        state.counters["attempts"] = result.work.attempts;
     }
 }
 
@@ -199,6 +219,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((kind + "/qt_ico").c_str(), qtIco, kind);
         benchmark::RegisterBenchmark((kind + "/copy").c_str(), copy, kind);
     }
+    for (std::size_t i = 0; i < hostileFiles().size(); ++i)
+        benchmark::RegisterBenchmark(("hostile_" + hostileFiles()[i].name + "/ours").c_str(), hostile, i);
     benchmark::RegisterBenchmark("png_256/qt_png", qtPng, std::string());
     benchmark::RegisterBenchmark("png_256/inflate", inflate, std::string());
     benchmark::Initialize(&argc, argv);

@@ -122,11 +122,16 @@ void Form1::Dir1_Click()
 {
     // The folder that is open, not the entry just clicked. A folder that can no longer be
     // listed (removed, its disk taken out) is reported and the program goes on, with the
-    // file list as it was.
+    // file list as it was; the folder list then opens the nearest folder above that still
+    // can be, since every further click would only bring the report back. A drive that
+    // has gone is reported as choosing it is.
     try {
+        Dir1->checkDrive();
         File1->setPath(Dir1->Path());
     } catch (const RuntimeError &error) {
-        rt().MsgBox(Runtime::errorMessage(error));
+        rt().MsgBox(error.number() == ErrorNumber::DeviceUnavailable ? QStringLiteral("Favor insertar Disco")
+                                                                     : Runtime::errorMessage(error));
+        Dir1->openNearestFolder();
     }
 }
 

@@ -51,19 +51,24 @@ class Canvas:
 
     def polygon(self, points, colour):
         """Fills every pixel whose centre lies inside the polygon (even-odd rule)."""
-        for y in range(self.size):
-            for x in range(self.size):
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        for y in self._span(min(ys), max(ys)):
+            for x in self._span(min(xs), max(xs)):
                 if _inside(points, x + 0.5, y + 0.5):
                     self.set(x, y, colour)
 
     def ellipse(self, cx, cy, rx, ry, colour, where=None):
         """Fills the ellipse around (cx, cy); `where` limits it to pixels it accepts."""
-        for y in range(self.size):
-            for x in range(self.size):
+        for y in self._span(cy - ry, cy + ry):
+            for x in self._span(cx - rx, cx + rx):
                 dx = (x + 0.5 - cx) / rx
                 dy = (y + 0.5 - cy) / ry
                 if dx * dx + dy * dy <= 1.0 and (where is None or where(x, y)):
                     self.set(x, y, colour)
+
+    def _span(self, low, high):
+        """The pixels whose centres may lie between two coordinates, within the canvas."""
+        return range(max(0, math.floor(low - 0.5)), min(self.size, math.ceil(high + 0.5)))
 
     def line(self, x0, y0, x1, y1, colour, width=1):
         """A line between pixel centres; wider lines are thickened to the right and down."""
@@ -121,48 +126,164 @@ def _edges(c, points, colour):
 
 # ---------------------------------------------------------------- the pictures
 
+# The program icon's scene, in units of its 32 x 32 image: every size and the scalable
+# picture are drawn from these.
+SKY_TOP, SKY_BOTTOM = (60, 120, 230), (255, 220, 120)
+SUN_CENTRE = (16, 19)
+SUN_RAYS, RAY_LENGTH, RAY_COLOUR = 9, 13.5, (255, 236, 120)
+SUN_DISCS = [(8.5, (255, 150, 0)), (7.2, (255, 220, 0))]
+HILLS = [((6, 33, 20, 13), (70, 190, 60)), ((28, 35, 18, 14), (20, 140, 30))]
+# Each flower's top-left pixel in the 32 x 32 image, where it is two pixels square.
+FLOWERS = [(5, 26, (255, 40, 40)), (10, 23, WHITE), (14, 28, (255, 60, 200)), (8, 29, YELLOW),
+           (20, 27, WHITE), (25, 24, (255, 40, 40)), (27, 29, YELLOW), (22, 30, (255, 60, 200)),
+           (3, 29, WHITE), (17, 25, YELLOW)]
+# A flower's heart: orange in a yellow one, yellow in the others.
+def _heart(colour):
+    return (255, 230, 0) if colour != YELLOW else (255, 140, 0)
+# The frame of the large sizes and the scalable picture, thinner for its size than the
+# two pixels of the 32 x 32 image.
+LARGE_FRAME = 1.25
+
+
 def program_icon(size):
     """A sun rising behind green hills dotted with flowers, in a black frame; no transparency."""
+    if size > 32:
+        return _program_icon_large(size)
     s = size / 32.0
     c = Canvas(size)
     # A morning sky, deep blue at the top and warm near the horizon.
     for y in range(size):
-        t = y / (size - 1)
-        sky = (int(60 + 195 * t), int(120 + 100 * t), int(230 - 110 * t))
-        c.rect(0, y, size - 1, y, sky)
-    cx, cy = 16 * s, 19 * s
+        c.rect(0, y, size - 1, y, _sky(y / (size - 1)))
+    cx, cy = SUN_CENTRE[0] * s, SUN_CENTRE[1] * s
     # Rays, then the sun itself with a warmer rim.
-    for k in range(9):
-        a = math.pi * (k / 8.0)
-        x1, y1 = cx - math.cos(a) * 13.5 * s, cy - math.sin(a) * 13.5 * s
-        c.line(round(cx), round(cy), round(x1), round(y1), (255, 236, 120))
-    c.ellipse(cx, cy, 8.5 * s, 8.5 * s, (255, 150, 0))
-    c.ellipse(cx, cy, 7.2 * s, 7.2 * s, (255, 220, 0))
+    for a in _ray_angles():
+        x1, y1 = cx - math.cos(a) * RAY_LENGTH * s, cy - math.sin(a) * RAY_LENGTH * s
+        c.line(round(cx), round(cy), round(x1), round(y1), RAY_COLOUR)
+    for r, colour in SUN_DISCS:
+        c.ellipse(cx, cy, r * s, r * s, colour)
     # Two hills in front of the sun: a light one behind, a darker one in front.
-    c.ellipse(6 * s, 33 * s, 20 * s, 13 * s, (70, 190, 60))
-    c.ellipse(28 * s, 35 * s, 18 * s, 14 * s, (20, 140, 30))
+    for (hx, hy, rx, ry), colour in HILLS:
+        c.ellipse(hx * s, hy * s, rx * s, ry * s, colour)
     # Flowers on the hills.
-    flowers = [(5, 26, (255, 40, 40)), (10, 23, WHITE), (14, 28, (255, 60, 200)), (8, 29, YELLOW),
-               (20, 27, WHITE), (25, 24, (255, 40, 40)), (27, 29, YELLOW), (22, 30, (255, 60, 200)),
-               (3, 29, WHITE), (17, 25, YELLOW)]
     if size < 32:
-        flowers = [(3, 13, (255, 40, 40)), (6, 12, WHITE), (9, 14, YELLOW), (12, 13, (255, 60, 200))]
-        for x, y, colour in flowers:
+        for x, y, colour in [(3, 13, (255, 40, 40)), (6, 12, WHITE), (9, 14, YELLOW), (12, 13, (255, 60, 200))]:
             c.set(x, y, colour)
     else:
-        for x, y, colour in flowers:
+        for x, y, colour in FLOWERS:
             c.set(x, y, colour)
             c.set(x + 1, y, colour)
             c.set(x, y + 1, colour)
-            c.set(x + 1, y + 1, (255, 230, 0) if colour != YELLOW else (255, 140, 0))
+            c.set(x + 1, y + 1, _heart(colour))
     # The black frame.
-    frame = 2 if size >= 32 else 1
-    for i in range(frame):
-        c.rect(i, i, size - 1 - i, i, BLACK)
-        c.rect(i, size - 1 - i, size - 1 - i, size - 1 - i, BLACK)
-        c.rect(i, i, i, size - 1 - i, BLACK)
-        c.rect(size - 1 - i, i, size - 1 - i, size - 1 - i, BLACK)
+    _frame(c, 2 if size >= 32 else 1)
     return c
+
+
+def _sky(t):
+    """The sky's colour at a height t, from 0 at the top to 1 at the bottom."""
+    return tuple(int(top + (bottom - top) * t) for top, bottom in zip(SKY_TOP, SKY_BOTTOM))
+
+
+def _ray_angles():
+    return [math.pi * (k / (SUN_RAYS - 1.0)) for k in range(SUN_RAYS)]
+
+
+def _frame(c, width):
+    n = c.size
+    for i in range(width):
+        c.rect(i, i, n - 1 - i, i, BLACK)
+        c.rect(i, n - 1 - i, n - 1 - i, n - 1 - i, BLACK)
+        c.rect(i, i, i, n - 1 - i, BLACK)
+        c.rect(n - 1 - i, i, n - 1 - i, n - 1 - i, BLACK)
+
+
+def _program_icon_large(size):
+    """The scene drawn for a large size: rays as tapering wedges, round flowers with petals,
+    a thinner frame, every edge smoothed by drawing at twice the size and averaging."""
+    n = 2 * size
+    s = n / 32.0
+    c = Canvas(n)
+    for y in range(n):
+        c.rect(0, y, n - 1, y, _sky(y / (n - 1)))
+    cx, cy = SUN_CENTRE[0] * s, SUN_CENTRE[1] * s
+    for a in _ray_angles():
+        c.polygon(_ray(cx, cy, a, s), RAY_COLOUR)
+    for r, colour in SUN_DISCS:
+        c.ellipse(cx, cy, r * s, r * s, colour)
+    for (hx, hy, rx, ry), colour in HILLS:
+        c.ellipse(hx * s, hy * s, rx * s, ry * s, colour)
+    for x, y, colour in FLOWERS:
+        for px, py in _petals(x + 1, y + 1):
+            c.ellipse(px * s, py * s, 0.5 * s, 0.5 * s, colour)
+        c.ellipse((x + 1) * s, (y + 1) * s, 0.42 * s, 0.42 * s, _heart(colour))
+    _frame(c, 2 * max(2, round(LARGE_FRAME * size / 32.0)))
+    return _halved(c)
+
+
+def _ray(cx, cy, a, s):
+    """A ray as a wedge: wide at the sun, narrow at its tip."""
+    dx, dy = -math.cos(a), -math.sin(a)
+    nx, ny = -dy, dx
+    tip, base = 0.25 * s, 0.6 * s
+    x1, y1 = cx + dx * RAY_LENGTH * s, cy + dy * RAY_LENGTH * s
+    return [(cx + nx * base, cy + ny * base), (x1 + nx * tip, y1 + ny * tip),
+            (x1 - nx * tip, y1 - ny * tip), (cx - nx * base, cy - ny * base)]
+
+
+def _petals(x, y):
+    """Five petals around a flower's centre, the first pointing up."""
+    return [(x + 0.55 * math.sin(2 * math.pi * k / 5), y - 0.55 * math.cos(2 * math.pi * k / 5)) for k in range(5)]
+
+
+def _halved(c):
+    """The canvas at half its size, each pixel the rounded mean of the four it covers."""
+    out = Canvas(c.size // 2)
+    for y in range(out.size):
+        for x in range(out.size):
+            block = [c.px[2 * y + j][2 * x + i] for j in (0, 1) for i in (0, 1)]
+            out.px[y][x] = tuple((sum(p[k] for p in block) + 2) // 4 for k in range(3))
+    return out
+
+
+def program_icon_svg():
+    """The same scene as a scalable picture, for desktops that draw icons at any size."""
+    def num(v):
+        return ("%.3f" % v).rstrip("0").rstrip(".")
+
+    def rgb(colour):
+        return "#%02x%02x%02x" % colour
+
+    cx, cy = SUN_CENTRE
+    shapes = ['<rect width="32" height="32" fill="url(#sky)"/>']
+    for a in _ray_angles():
+        points = " ".join("%s,%s" % (num(x), num(y)) for x, y in _ray(cx, cy, a, 1.0))
+        shapes.append('<polygon points="%s" fill="%s"/>' % (points, rgb(RAY_COLOUR)))
+    for r, colour in SUN_DISCS:
+        shapes.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (num(cx), num(cy), num(r), rgb(colour)))
+    for (hx, hy, rx, ry), colour in HILLS:
+        shapes.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (num(hx), num(hy), num(rx), num(ry), rgb(colour)))
+    for x, y, colour in FLOWERS:
+        for px, py in _petals(x + 1, y + 1):
+            shapes.append('<circle cx="%s" cy="%s" r="0.5" fill="%s"/>' % (num(px), num(py), rgb(colour)))
+        shapes.append('<circle cx="%s" cy="%s" r="0.42" fill="%s"/>' % (num(x + 1), num(y + 1), rgb(_heart(colour))))
+    half = LARGE_FRAME / 2
+    frame = ('<rect x="%s" y="%s" width="%s" height="%s" fill="none" stroke="#000000" stroke-width="%s"/>'
+             % (num(half), num(half), num(32 - LARGE_FRAME), num(32 - LARGE_FRAME), num(LARGE_FRAME)))
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<!-- SPDX-License-Identifier: MIT -->',
+        '<!-- Drawn by tools/make_artwork.py. -->',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+        '  <defs>',
+        '    <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">',
+        '      <stop offset="0" stop-color="%s"/>' % rgb(SKY_TOP),
+        '      <stop offset="1" stop-color="%s"/>' % rgb(SKY_BOTTOM),
+        '    </linearGradient>',
+        '    <clipPath id="square"><rect width="32" height="32"/></clipPath>',
+        '  </defs>',
+        '  <g clip-path="url(#square)">',
+    ] + ['    ' + shape for shape in shapes] + ['  </g>', '  ' + frame, '</svg>', '']
+    return "\n".join(lines).encode("utf-8")
 
 
 def iso_cube(c, x, y, s, top, left, right):
@@ -481,11 +602,15 @@ def png_file(canvas):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
+# The sizes of the program icon in the desktop's icon theme.
+PROGRAM_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def artwork():
     """Every file the program carries: name -> bytes."""
     return {
-        "orvanto-32.png": png_file(program_icon(32)),
-        "orvanto-16.png": png_file(program_icon(16)),
+        **{"orvanto-%d.png" % size: png_file(program_icon(size)) for size in PROGRAM_ICON_SIZES},
+        "orvanto.svg": program_icon_svg(),
         "program.ico": icon_file([program_icon(32), program_icon(16)], 8),
         "wastebin.ico": icon_file([wastebin()], 8),
         "envelope.ico": icon_file([envelope()], 8),

@@ -35,6 +35,19 @@ QString fileSystemRoot(const QString &path)
 #endif
 }
 
+// The folder above, or nothing above a root ("/", "C:/").
+QString parentOf(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || slash == clean.size() - 1)
+        return {};
+    QString up = clean.left(slash);
+    if (up.isEmpty() || up.endsWith(QLatin1Char(':')))
+        up += QLatin1Char('/');
+    return up;
+}
+
 QString childOf(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -83,25 +96,57 @@ void DirListBox::setPath(const QString &path)
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;
     const QString root = volume ? volume->root : fileSystemRoot(folder);
-    entries.push_back({.text = QDir::toNativeSeparators(root), .indent = 0, .icon = OpenFolder});
+    entries.push_back({.text = QDir::toNativeSeparators(root), .indent = 0, .icon = OpenFolder, .expanded = true});
     paths.push_back(root);
     for (const QString &part : folder.sliced(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         paths.push_back(childOf(paths.back(), part));
-        entries.push_back({.text = part, .indent = int(entries.size()), .icon = OpenFolder});
+        entries.push_back({.text = part, .indent = int(entries.size()), .icon = OpenFolder, .expanded = true});
     }
     const int open = int(entries.size()) - 1;
     for (QString &name : names) {
         paths.push_back(childOf(folder, name));
-        entries.push_back({.text = std::move(name), .indent = open + 1, .icon = ClosedFolder});
+        entries.push_back({.text = std::move(name), .indent = open + 1, .icon = ClosedFolder, .expanded = false});
     }
 
     const bool changed = folder != path_;
     path_ = folder;
+    volume_ = volume;
     paths_ = std::move(paths);
     // The open folder is the selected entry, so that the keys move on from it.
     refill(std::move(entries), open);
     if (changed)
         emit Change();
+}
+
+void DirListBox::checkDrive()
+{
+    if (!volume_)
+        return;
+    const std::vector<Volume> volumes = volumes_.volumes(); // read again: a disk may have gone since
+    if (volumes_.hasLeft(volume_->name) || !volumes_.isReady(*volume_))
+        throw RuntimeError(ErrorNumber::DeviceUnavailable, volume_->name);
+}
+
+void DirListBox::openNearestFolder()
+{
+    QString folder = path_;
+    try {
+        checkDrive();
+    } catch (const RuntimeError &) {
+        folder = volume_->root; // nothing on a drive that has gone can be trusted
+    }
+    for (QString up = parentOf(folder); !up.isEmpty(); up = parentOf(up)) {
+        try {
+            setPath(up);
+            return;
+        } catch (const RuntimeError &) {
+        }
+    }
+    // Nothing above could be opened (a drive's root itself has gone): the home folder.
+    try {
+        setPath(QDir::homePath());
+    } catch (const RuntimeError &) {
+    }
 }
 
 QString DirListBox::List(int index) const

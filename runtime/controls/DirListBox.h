@@ -6,14 +6,15 @@
 #include "core/FormDefinition.h"
 
 #include "EntryListView.h"
+#include "files/VolumeSource.h"
 
+#include <optional>
 #include <vector>
 
 namespace forms {
 
 class IndentDelegate;
 class Runtime;
-class VolumeSource;
 
 class DirListBox : public EntryListView {
     Q_OBJECT
@@ -28,6 +29,12 @@ public:
     // for a folder that is missing, 75 for one that may not be read, 68 for a drive that
     // is not ready or has gone) and keeps the list as it was.
     void setPath(const QString &path);
+    // Throws RuntimeError 68 when the drive of the open folder has gone or holds no disk
+    // now, although the folder may still read (as the empty folder it was mounted on).
+    void checkDrive();
+    // Opens the nearest folder above the open one that can still be opened (outside its
+    // drive, when that has gone), so that a user is never held in a folder that has gone.
+    void openNearestFolder();
 
     // The full path of an entry.
     QString List(int index) const;
@@ -50,6 +57,7 @@ private:
     IndentDelegate *indent_;
     std::vector<QString> paths_; // each entry's full path
     QString path_;
+    std::optional<Volume> volume_; // the drive of the open folder, as it was when opened
 };
 
 } // namespace forms

@@ -5,6 +5,7 @@
 #include "FocusFrame.h"
 #include "base/RuntimeError.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -20,6 +21,14 @@ EntryListView::EntryListView(QWidget *parent) : QListView(parent), model_(new Li
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (!quiet_ && current.isValid())
             emit Click();
+    });
+    // A selection made past the current entry, as a screen reader's select action does it,
+    // chooses that entry as the keyboard would. The mouse and the keys move the current entry
+    // before they select, so for them this finds nothing to do.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        if (selected.size() == 1 && selected.front() != currentIndex())
+            setCurrentIndex(selected.front());
     });
     connect(this, &QAbstractItemView::doubleClicked, this, &EntryListView::DblClick);
 }
@@ -81,6 +90,8 @@ void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int curre
 QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // With no entry chosen the view would take the first one whatever the key: End takes the last.
+    if (focusing_ && !currentIndex().isValid())
+        return {};
     if (action == MoveEnd && !currentIndex().isValid() && ListCount() > 0)
         return model_->index(ListCount() - 1);
     return QListView::moveCursor(action, modifiers);
@@ -88,13 +99,32 @@ QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
 
 void EntryListView::focusInEvent(QFocusEvent *event)
 {
-    // The view would make the first entry current on focus: that is no choice of the user's.
+    // The view would make the first entry current on focus, and tell a screen reader that it
+    // has the focus: that is no choice of the user's. It asks moveCursor for that entry.
     const bool hadCurrent = currentIndex().isValid();
     quiet_ = true;
+    focusing_ = true;
     QListView::focusInEvent(event);
-    if (!hadCurrent)
+    focusing_ = false;
+    if (!hadCurrent && currentIndex().isValid())
         selectionModel()->clearCurrentIndex();
     quiet_ = false;
+    // A screen reader hears the list and then the entry the focus is on; the view tells the
+    // entry only when the current one changes. After the list's own focus event, which Qt
+    // sends once this handler is done.
+    if (hadCurrent && QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QModelIndex current = currentIndex();
+                if (!hasFocus() || !current.isValid())
+                    return;
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(current.row());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void EntryListView::paintEvent(QPaintEvent *event)

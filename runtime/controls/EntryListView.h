@@ -24,7 +24,7 @@ public:
     void setListIndex(int index);
 
 signals:
-    // The selected entry changed, by mouse or keyboard.
+    // The selected entry changed, by mouse, keyboard or a screen reader's select action.
     void Click();
     // A double click on an entry; its first press was the Click, its second raises none.
     void DblClick();
@@ -46,7 +46,8 @@ protected:
 
 private:
     ListEntryModel *model_;
-    bool quiet_ = false; // refilling or focusing: no Click
+    bool quiet_ = false;    // refilling or focusing: no Click
+    bool focusing_ = false; // taking the focus: no entry is made current
 };
 
 } // namespace forms

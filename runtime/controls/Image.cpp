@@ -6,6 +6,7 @@
 #include "base/Twips.h"
 #include "pictures/FilePictureLoader.h"
 
+#include <QMetaMethod>
 #include <QPainter>
 
 #include <cmath>
@@ -22,6 +23,11 @@ Image::Image(const ControlDef &definition, QWidget *parent)
     ClickTracker::attach(this, {.click = [this] { emit Click(); },
                                 .doubleClick = [this] { emit DblClick(); },
                                 .mouseMove = [this] { emit MouseMove(); }});
+}
+
+bool Image::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Image::Click));
 }
 
 void Image::setPicture(PicturePtr picture)

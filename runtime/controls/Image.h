@@ -18,6 +18,8 @@ public:
     const PicturePtr &Picture() const noexcept { return picture_; }
     void setPicture(PicturePtr picture);
     bool Stretch() const noexcept { return stretch_; }
+    // Whether anything handles Click: then a screen reader offers the click as an action.
+    bool reactsToClick() const;
 
 signals:
     void Click();

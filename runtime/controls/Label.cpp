@@ -4,6 +4,8 @@
 
 #include "ClickTracker.h"
 
+#include <QMetaMethod>
+
 namespace forms {
 
 namespace {
@@ -24,7 +26,8 @@ Qt::Alignment alignmentOf(TextAlignment a)
 Label::Label(const ControlDef &definition, QWidget *parent)
     : QLabel(QString::fromUtf8(definition.caption), parent),
       foreColor_(definition.foreColor.value_or(SystemColor::ButtonText)),
-      backColor_(definition.backColor.value_or(SystemColor::ButtonFace))
+      backColor_(definition.backColor.value_or(SystemColor::ButtonFace)),
+      linkAddress_(QString::fromUtf8(definition.linkAddress))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -37,6 +40,11 @@ Label::Label(const ControlDef &definition, QWidget *parent)
     ClickTracker::attach(this, {.click = [this] { emit Click(); },
                                 .doubleClick = [this] { emit DblClick(); },
                                 .mouseMove = [this] { emit MouseMove(); }});
+}
+
+bool Label::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Label::Click));
 }
 
 void Label::setForeColor(ColorValue color)

@@ -21,6 +21,10 @@ public:
     void setForeColor(ColorValue color);
     ColorValue BackColor() const noexcept { return backColor_; }
     void setBackColor(ColorValue color);
+    // Whether anything handles Click: then a screen reader offers the click as an action.
+    bool reactsToClick() const;
+    // The web address a click on the label opens, where it works as a link; empty otherwise.
+    QString linkAddress() const { return linkAddress_; }
 
 signals:
     void Click();
@@ -31,6 +35,7 @@ signals:
 private:
     ColorValue foreColor_;
     ColorValue backColor_;
+    QString linkAddress_;
 };
 
 } // namespace forms

@@ -34,6 +34,8 @@ QVariant ListEntryModel::data(const QModelIndex &index, int role) const
         return {};
     case IndentRole:
         return entry.indent;
+    case ExpandedRole:
+        return entry.expanded ? QVariant(*entry.expanded) : QVariant();
     default:
         return {};
     }

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QIcon>
 
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -16,11 +17,14 @@ class ListEntryModel final : public QAbstractListModel {
 public:
     // The indent level of an entry, for IndentDelegate.
     static constexpr int IndentRole = Qt::UserRole + 1;
+    // Whether an entry that stands for a folder is open (bool); none for other entries.
+    static constexpr int ExpandedRole = Qt::UserRole + 2;
 
     struct Entry {
         QString text;
         int indent = 0;
-        int icon = -1; // index into icons(), -1 for none
+        int icon = -1;                               // index into icons(), -1 for none
+        std::optional<bool> expanded = std::nullopt; // folders: open or not
     };
 
     explicit ListEntryModel(QObject *parent = nullptr);

@@ -3,8 +3,11 @@
 #include "PictureBox.h"
 
 #include "ClickTracker.h"
+#include "FocusFrame.h"
 #include "pictures/FilePictureLoader.h"
 
+#include <QFocusEvent>
+#include <QMetaMethod>
 #include <QPainter>
 
 namespace forms {
@@ -29,6 +32,11 @@ PictureBox::PictureBox(const ControlDef &definition, QWidget *parent)
         picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
 }
 
+bool PictureBox::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::Click));
+}
+
 void PictureBox::setPicture(PicturePtr picture)
 {
     picture_ = std::move(picture);
@@ -46,12 +54,32 @@ void PictureBox::setBackColor(ColorValue color)
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event); // the border
-    if (!picture_)
-        return;
     QPainter painter(this);
     const QRect inside = contentsRect();
-    painter.setClipRect(inside);
-    painter.drawImage(inside.topLeft(), picture_->natural().image);
+    if (picture_) {
+        painter.setClipRect(inside);
+        painter.drawImage(inside.topLeft(), picture_->natural().image);
+    }
+    if (keyboardFocus_ && hasFocus())
+        FocusFrame::draw(painter, inside, palette().color(QPalette::WindowText));
+}
+
+void PictureBox::focusInEvent(QFocusEvent *event)
+{
+    // A box that has the focus as its window opens (the test window's picture) shows the
+    // picture unmarked; one the user tabbed to shows where the focus went.
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent *event)
+{
+    // Another window taking the activation leaves the focus here, and the mark with it.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        keyboardFocus_ = false;
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 } // namespace forms

@@ -21,6 +21,8 @@ public:
     void setPicture(PicturePtr picture);
     ColorValue BackColor() const noexcept { return backColor_; }
     void setBackColor(ColorValue color);
+    // Whether anything handles Click: then a screen reader offers the click as an action.
+    bool reactsToClick() const;
 
 signals:
     void Click();
@@ -29,11 +31,15 @@ signals:
     void MouseMove();
 
 protected:
+    // Draws the focus rectangle inside the box while it has the focus from the keyboard.
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     PicturePtr picture_;
     ColorValue backColor_;
+    bool keyboardFocus_ = false; // reached with Tab: the user is told where the focus is
 };
 
 } // namespace forms

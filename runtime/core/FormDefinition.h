@@ -60,6 +60,8 @@ struct ControlDef {
     MousePointer mousePointer = MousePointer::Default;
     const char *mouseIcon = ""; // a Qt resource path of a cursor file, with Custom
     const char *pattern = "";   // file lists
+    // Labels that work as a link: the web address their Click opens, told to a screen reader.
+    const char *linkAddress = "";
 };
 
 struct FormSettings {

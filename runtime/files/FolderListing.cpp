@@ -9,6 +9,7 @@
 
 #ifndef Q_OS_WIN
 #include "OpenFolder.h"
+#include "PathOpen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,7 +48,7 @@ int FolderListing::stampOf(const QByteArray &, Stamp &)
 int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
 {
     struct stat info = {};
-    if (::stat(path.constData(), &info) != 0)
+    if (PathOpen::status(path.constData(), info) != 0)
         return errno;
     if (!S_ISDIR(info.st_mode))
         return ENOTDIR;
@@ -96,7 +97,7 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
 {
     if (threads < 2)
         return false;
-    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(PathOpen::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid() || !IndexedFolder::isIndexed(folder.get()))
         return false;
     finds.assign(std::size_t(threads), Finds{});
@@ -115,16 +116,15 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
     const auto range = [&](int index) {
         Finds &found = finds[std::size_t(index)];
         try {
-            errors[std::size_t(index)] =
-                IndexedFolder::readRange(path.constData(), IndexedFolder::rangeStart(index, threads),
-                                         IndexedFolder::rangeStart(index + 1, threads),
-                                         [&](const char *name, std::size_t length, unsigned char type, int at) {
-                                             if (name[0] == '.')
-                                                 return;
-                                             const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
-                                             if (kind != OpenFolder::Kind::Other)
-                                                 found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
-                                         });
+            errors[std::size_t(index)] = IndexedFolder::readRange(
+                folder.get(), IndexedFolder::rangeStart(index, threads), IndexedFolder::rangeStart(index + 1, threads),
+                [&](const char *name, std::size_t length, unsigned char type, int at) {
+                    if (name[0] == '.')
+                        return;
+                    const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
+                    if (kind != OpenFolder::Kind::Other)
+                        found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
+                });
         } catch (const std::bad_alloc &) {
             errors[std::size_t(index)] = ENOMEM;
         }

@@ -42,31 +42,65 @@ std::uint64_t IndexedFolder::rangeStart(int index, int count) noexcept
     return index >= count ? kPositionsEnd : kPositionsEnd / std::uint64_t(count) * std::uint64_t(index);
 }
 
-int IndexedFolder::readRange(const char *path, std::uint64_t begin, std::uint64_t end, const Visit &visit)
+namespace {
+// Whether the first entry at or after `position` is the one named `name`. 0, or the
+// system's error number.
+int firstAtIs(int fd, std::uint64_t position, const char *name, bool &is)
 {
-    const FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid())
+    if (::lseek(fd, off_t(position), SEEK_SET) != off_t(position))
+        return errno != 0 ? errno : EPROTO;
+    // Room for one entry of the longest name, and a little more.
+    alignas(dirent64) std::array<char, 1024> buffer;
+    const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+    if (got < 0)
         return errno;
-    if (begin != 0 && ::lseek(folder.get(), off_t(begin), SEEK_SET) != off_t(begin))
+    is = got > 0 && std::strcmp(reinterpret_cast<const dirent64 *>(buffer.data())->d_name, name) == 0;
+    return 0;
+}
+} // namespace
+
+int IndexedFolder::readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit)
+{
+    const FileDescriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!own.valid())
+        return errno;
+    if (begin != 0 && ::lseek(own.get(), off_t(begin), SEEK_SET) != off_t(begin))
         return errno != 0 ? errno : EPROTO;
     alignas(dirent64) std::array<char, kBuffer> buffer;
     // An entry's position is the one the read reported before it (d_off: where the next
-    // entry is), the first one's where the read began.
+    // entry is). The first entry's is not told: a read that begins at `begin` hands back
+    // the first entry at or after it, which may lie at or beyond `end`, in a later range.
     std::uint64_t position = begin;
+    bool first = true;
     for (;;) {
-        const ssize_t got = ::getdents64(folder.get(), buffer.data(), buffer.size());
+        const ssize_t got = ::getdents64(own.get(), buffer.data(), buffer.size());
         if (got < 0)
             return errno;
         if (got == 0)
             return 0;
         for (ssize_t at = 0; at < got;) {
             const auto *entry = reinterpret_cast<const dirent64 *>(buffer.data() + at);
-            if (position >= end)
-                return 0;
-            visit(entry->d_name, std::strlen(entry->d_name), entry->d_type, folder.get());
             const auto next = std::uint64_t(entry->d_off);
             if (next < position)
                 return EPROTO;
+            if (first) {
+                first = false;
+                // It lies before the entry after it: within the range when that one is.
+                // Else it is the range's only entry, or none of it: it is the range's when
+                // the first entry at `end` is another. Only a range of at most one entry
+                // asks.
+                if (next >= end) {
+                    bool later = false;
+                    if (const int error = firstAtIs(own.get(), end, entry->d_name, later); error != 0)
+                        return error;
+                    if (!later)
+                        visit(entry->d_name, std::strlen(entry->d_name), entry->d_type, own.get());
+                    return 0;
+                }
+            } else if (position >= end) {
+                return 0;
+            }
+            visit(entry->d_name, std::strlen(entry->d_name), entry->d_type, own.get());
             position = next;
             at += entry->d_reclen;
         }

@@ -23,11 +23,12 @@ public:
 
     // Calls `visit` for each entry whose position lies in [begin, end), in the order of
     // their positions, with the entry's name, its length, its d_type and the descriptor the
-    // range is read through (for fstatat). Opens the folder itself. Returns 0, the system's
-    // error number, or EPROTO when the positions do not behave as hashes do (going back, or
-    // below `begin`): then the range's entries are not to be trusted.
+    // range is read through (for fstatat). Reads through a descriptor of its own, opened
+    // from `folder`, so that ranges may be read at once. Returns 0, the system's error
+    // number, or EPROTO when the positions do not behave as hashes do (going back): then
+    // the range's entries are not to be trusted.
     using Visit = std::function<void(const char *name, std::size_t length, unsigned char type, int folder)>;
-    static int readRange(const char *path, std::uint64_t begin, std::uint64_t end, const Visit &visit);
+    static int readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit);
 };
 
 } // namespace forms

@@ -2,10 +2,14 @@
 // A folder opened to read its entries, closed again on every path out of its scope.
 #pragma once
 
+#include "PathOpen.h"
+
 #include <cerrno>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace forms {
 
@@ -13,7 +17,8 @@ class OpenFolder {
 public:
     enum class Kind { Folder, File, Other };
 
-    explicit OpenFolder(const char *path) noexcept : dir_(::opendir(path)) {}
+    // A path of any length (see PathOpen).
+    explicit OpenFolder(const char *path) noexcept : dir_(open(path)) {}
     OpenFolder(const OpenFolder &) = delete;
     OpenFolder &operator=(const OpenFolder &) = delete;
     ~OpenFolder()
@@ -52,6 +57,20 @@ public:
     }
 
 private:
+    static DIR *open(const char *path) noexcept
+    {
+        const int fd = PathOpen::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+        return dir;
+    }
+
     DIR *dir_;
 };
 

@@ -2,8 +2,14 @@
 // What a screen reader is told about the runtime's own controls.
 #include "AccessibleControls.h"
 
+#include "AccessibleClickable.h"
+#include "AccessibleDriveList.h"
+#include "AccessibleEntryList.h"
 #include "Form.h"
+#include "controls/DriveListBox.h"
+#include "controls/EntryListView.h"
 #include "controls/Image.h"
+#include "controls/Label.h"
 #include "controls/Line.h"
 #include "controls/PictureBox.h"
 
@@ -22,12 +28,38 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
     if (!widget)
         return nullptr;
     const auto is = [&](const QMetaObject &meta) { return className == QLatin1String(meta.className()); };
-    if (is(Image::staticMetaObject) || is(PictureBox::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    // What only a click would do is offered as an action where a handler takes the click.
+    if (is(Image::staticMetaObject)) {
+        auto *image = static_cast<Image *>(widget);
+        return new AccessibleClickable(
+            widget, QAccessible::Graphic, [image] { return image->reactsToClick(); }, [image] { emit image->Click(); });
+    }
+    if (is(PictureBox::staticMetaObject)) {
+        auto *box = static_cast<PictureBox *>(widget);
+        return new AccessibleClickable(
+            widget, QAccessible::Graphic, [box] { return box->reactsToClick(); }, [box] { emit box->Click(); });
+    }
+    if (is(Label::staticMetaObject)) {
+        auto *label = static_cast<Label *>(widget);
+        if (label->linkAddress().isEmpty())
+            return nullptr; // Qt's own label
+        return new AccessibleClickable(
+            widget, QAccessible::StaticText, [label] { return label->reactsToClick(); },
+            [label] { emit label->Click(); }, label->linkAddress());
+    }
     if (is(Line::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Separator);
-    if (is(Form::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (is(Form::staticMetaObject)) {
+        auto *form = static_cast<Form *>(widget);
+        const bool dialog = form->definition().settings.border == BorderStyle::FixedDialog;
+        return new AccessibleClickable(
+            widget, dialog ? QAccessible::Dialog : QAccessible::Window, [form] { return form->reactsToClick(); },
+            [form] { emit form->Click(); });
+    }
+    if (is(EntryListView::staticMetaObject))
+        return new AccessibleEntryList(static_cast<EntryListView *>(widget));
+    if (is(DriveListBox::staticMetaObject))
+        return new AccessibleDriveList(static_cast<DriveListBox *>(widget));
     return nullptr;
 }
 

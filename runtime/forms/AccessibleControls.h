@@ -8,7 +8,10 @@ class AccessibleControls {
 public:
     // Gives the controls that Qt knows only as plain widgets the role a screen reader names
     // them by: images and picture boxes are graphics, a line is a separator, a window is a
-    // window. Once per process; later calls do nothing.
+    // window (a fixed dialog a dialog); a control's click is an action where a handler takes it,
+    // and a label that opens a web address is a link. The folder and file lists tell their
+    // entries, which is chosen and which has the focus; the drive list is named by what it
+    // lists. Once per process; later calls do nothing.
     static void install();
 };
 

@@ -8,14 +8,17 @@
 #include "base/Twips.h"
 #include "controls/ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
+#include "services/WindowStateKeeper.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
 namespace forms {
 
@@ -45,19 +48,24 @@ int sideOf(const Picture::Entry &entry)
     return std::max(entry.image.width(), entry.image.height());
 }
 
-// The picture's images no larger than that; a picture with none that small gives its
-// smallest (every image of that size, as the picture itself would).
+// For each size of the picture's images no larger than that, the image the previews draw
+// at that size (the deepest of that size, then the first listed); a picture with none that
+// small gives its smallest. A task bar then shows what the previews show.
 QIcon windowIconOf(const Picture &picture)
 {
     const std::vector<Picture::Entry> &images = picture.images();
     const int smallest = sideOf(*std::min_element(images.begin(), images.end(),
                                                   [](const auto &a, const auto &b) { return sideOf(a) < sideOf(b); }));
     const int largest = std::max(kLargestWindowIconSide, smallest);
-    QList<QPixmap> pixmaps;
+    std::vector<int> sides;
     for (const Picture::Entry &entry : images) {
-        if (sideOf(entry) <= largest)
-            pixmaps.push_back(QPixmap::fromImage(entry.image));
+        if (const int side = sideOf(entry);
+            side <= largest && std::find(sides.begin(), sides.end(), side) == sides.end())
+            sides.push_back(side);
     }
+    QList<QPixmap> pixmaps;
+    for (const int side : sides)
+        pixmaps.push_back(QPixmap::fromImage(picture.nearestForSquare(side).image));
     return QIcon(new WindowIconEngine(pixmaps)); // the icon owns its engine
 }
 } // namespace
@@ -89,6 +97,10 @@ Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
     FormBuilder::build(*this, runtime_, definition.controls);
     if (!s.showInTaskbar)
         NativeWindow::skipTaskbar(*this);
+    // Asking for no maximise button is not enough under every window manager (openbox
+    // maximises all the same, from the title bar or a command): a maximise is taken back.
+    if (!s.maxButton)
+        new WindowStateKeeper(*this, Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 Form::~Form() = default;
@@ -96,6 +108,11 @@ Form::~Form() = default;
 void Form::load()
 {
     Form_Load();
+}
+
+bool Form::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Form::Click));
 }
 
 void Form::Show()

@@ -40,6 +40,8 @@ public:
     template <class T> T *control(const char *name) const { return findChild<T *>(QString::fromLatin1(name)); }
 
     const FormDefinition &definition() const noexcept { return definition_; }
+    // Whether anything handles Click: then a screen reader offers the click as an action.
+    bool reactsToClick() const;
 
 signals:
     void Click();

@@ -127,10 +127,6 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
             widget->setAccessibleName(QString::fromUtf8(def.accessibleName));
         else if (!*def.caption && *def.toolTip)
             widget->setAccessibleName(QString::fromUtf8(def.toolTip));
-        // On Linux Qt names a drop-down list by the entry it shows; what it lists goes in its
-        // description there.
-        if (def.kind == ControlKind::DriveListBox)
-            widget->setAccessibleDescription(widget->accessibleName());
         applyPointer(*widget, def);
         widget->setVisible(def.visible);
         if (isWindowed(def.kind))

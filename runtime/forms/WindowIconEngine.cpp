@@ -10,7 +10,46 @@
 
 namespace forms {
 
-WindowIconEngine::WindowIconEngine(const QList<QPixmap> &pixmaps)
+namespace {
+
+// Notes the size scaledPixmap is asked for; never null, so that QIcon asks it at all.
+class SizeProbe final : public QIconEngine {
+public:
+    explicit SizeProbe(QSize *asked) : asked_(asked) {}
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override { return blank(size); }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal) override
+    {
+        *asked_ = size;
+        return blank(size);
+    }
+    void paint(QPainter *, const QRect &, QIcon::Mode, QIcon::State) override {}
+    bool isNull() override { return false; }
+    QIconEngine *clone() const override { return new SizeProbe(asked_); }
+
+private:
+    static QPixmap blank(const QSize &size)
+    {
+        QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+        pixmap.fill(Qt::transparent);
+        return pixmap;
+    }
+    QSize *asked_;
+};
+
+} // namespace
+
+WindowIconEngine::ScaledSizeIn WindowIconEngine::scaledSizeOfThisQt()
+{
+    static const ScaledSizeIn found = [] {
+        QSize asked;
+        QIcon(new SizeProbe(&asked)).pixmap(QSize(8, 8), 2.0);
+        return asked == QSize(16, 16) ? ScaledSizeIn::DevicePixels : ScaledSizeIn::IconUnits;
+    }();
+    return found;
+}
+
+WindowIconEngine::WindowIconEngine(const QList<QPixmap> &pixmaps, ScaledSizeIn scaledSizeIn)
+    : scaledSizeIn_(scaledSizeIn)
 {
     for (const QPixmap &pixmap : pixmaps) {
         if (pixmap.isNull())
@@ -37,10 +76,20 @@ QPixmap WindowIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Sta
     return same_.pixmap(size, 1.0, mode, state);
 }
 
-QPixmap WindowIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal /*scale*/)
+QPixmap WindowIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
 {
-    // Every image is at scale 1: the scale cannot choose between them.
-    return pixmap(size, mode, state);
+    // Every image is at scale 1: what chooses between them is the size in device pixels.
+    if (scale <= 0)
+        return pixmap(size, mode, state);
+    const QSize device = scaledSizeIn_ == ScaledSizeIn::IconUnits ? (QSizeF(size) * scale).toSize() : size;
+    QPixmap chosen = pixmap(device, mode, state);
+    // Drawn at the scale asked as far as its pixels go, as QIcon marks what it hands out
+    // (a smaller image covers less), never below 1.
+    if (!chosen.isNull() && !device.isEmpty()) {
+        const qreal filled = 0.5 * (qreal(chosen.width()) / device.width() + qreal(chosen.height()) / device.height());
+        chosen.setDevicePixelRatio(std::max(qreal(1), scale * filled));
+    }
+    return chosen;
 }
 
 QSize WindowIconEngine::actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state)

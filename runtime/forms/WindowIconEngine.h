@@ -18,7 +18,15 @@ namespace forms {
 // made of the same images does, since it asks one.
 class WindowIconEngine : public QIconEngine {
 public:
-    explicit WindowIconEngine(const QList<QPixmap> &pixmaps);
+    // How QIcon::pixmap(size, scale) hands scaledPixmap its size: Qt 6.4 in device pixels
+    // (64 x 64 for 32 at scale 2), Qt 6.8 and later in the icon's own units (32 x 32).
+    enum class ScaledSizeIn { DevicePixels, IconUnits };
+
+    // The way of the Qt this program runs on, found once by asking an icon of a probe
+    // engine for a pixmap at scale 2, rather than told by a version number.
+    static ScaledSizeIn scaledSizeOfThisQt();
+
+    explicit WindowIconEngine(const QList<QPixmap> &pixmaps, ScaledSizeIn scaledSizeIn = scaledSizeOfThisQt());
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override;
@@ -30,8 +38,9 @@ public:
     QIconEngine *clone() const override;
 
 private:
-    QList<QPixmap> bySize_; // one image a size; of two the same size, the later, as in QIcon
-    QIcon same_;            // the same images as an ordinary icon, for every other question
+    QList<QPixmap> bySize_;     // one image a size; of two the same size, the later, as in QIcon
+    QIcon same_;                // the same images as an ordinary icon, for every other question
+    ScaledSizeIn scaledSizeIn_; // what the size handed to scaledPixmap counts
 };
 
 } // namespace forms

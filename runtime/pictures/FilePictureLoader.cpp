@@ -14,6 +14,7 @@
 
 #if !defined(Q_OS_WIN)
 #include "files/FileDescriptor.h"
+#include "files/PathOpen.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,7 +77,7 @@ int errorFor(int error, const QByteArray &name)
         if (slash <= 0)
             return ErrorNumber::FileNotFound;
         struct stat folder = {};
-        return ::stat(name.left(slash).constData(), &folder) == 0 && S_ISDIR(folder.st_mode)
+        return PathOpen::status(name.left(slash).constData(), folder) == 0 && S_ISDIR(folder.st_mode)
                    ? ErrorNumber::FileNotFound
                    : ErrorNumber::PathNotFound;
     }
@@ -98,17 +99,18 @@ int errorFor(int error, const QByteArray &name)
 }
 
 // Only an ordinary file is read. stat() first, so that a FIFO or a device is never
-// opened at all; O_NONBLOCK and fstat() afterwards, for one swapped in between.
+// opened at all; O_NONBLOCK and fstat() afterwards, for one swapped in between. A path of
+// any length: a folder the lists show deeper than PATH_MAX holds files to read too.
 QByteArray readRegularFile(const QString &path)
 {
     const QByteArray name = FileNameCodec::encode(path);
     struct stat info = {};
-    if (::stat(name.constData(), &info) != 0)
+    if (PathOpen::status(name.constData(), info) != 0)
         throw RuntimeError(errorFor(errno, name), path);
     if (!S_ISREG(info.st_mode))
         throw RuntimeError(ErrorNumber::PathFileAccess, path);
 
-    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor fd(PathOpen::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
         throw RuntimeError(errorFor(errno, name), path);
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -176,7 +178,18 @@ PicturePtr FilePictureLoader::load(const QString &path)
     // same bytes again: decoding them once is the whole cost of a choice.
     if (last_ && bytes == lastBytes_)
         return last_;
-    PicturePtr picture = fromBytes(asBytes(bytes), path);
+    // A hostile file may cost its whole budget to refuse; refusing it again is free.
+    if (refused_ && bytes == refusedBytes_)
+        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+    ++decodes_;
+    PicturePtr picture;
+    try {
+        picture = fromBytes(asBytes(bytes), path);
+    } catch (const RuntimeError &) {
+        refusedBytes_ = std::move(bytes);
+        refused_ = true;
+        throw;
+    }
     lastBytes_ = std::move(bytes);
     last_ = picture;
     return picture;

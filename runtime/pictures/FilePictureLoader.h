@@ -16,8 +16,12 @@ class FilePictureLoader final : public PictureLoader {
 public:
     // Reads the file every time; bytes equal to those of the picture it decoded last (the
     // same length and the same bytes, all compared) give that same picture again, which
-    // nobody can change. A read that fails throws, and never gives an older picture.
+    // nobody can change, and bytes equal to those it refused last are refused again, without
+    // decoding either again. A read that fails throws, and never gives an older picture.
     PicturePtr load(const QString &path) override;
+
+    // How many times load() has decoded bytes (rather than known them from before).
+    int decodes() const noexcept { return decodes_; }
 
     // The same read, for callers that are not LoadPicture (a window's own pictures, which
     // may be Qt resource paths beginning with ":/").
@@ -33,6 +37,9 @@ public:
 private:
     QByteArray lastBytes_; // what `last_` was decoded from
     PicturePtr last_;
+    QByteArray refusedBytes_; // the last bytes that held no picture
+    bool refused_ = false;
+    int decodes_ = 0;
 };
 
 } // namespace forms

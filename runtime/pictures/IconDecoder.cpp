@@ -9,11 +9,15 @@
 
 #include <QImage>
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace forms {
 
@@ -548,89 +552,264 @@ bool decodeMasked(const Bitmap &b, const std::uint8_t *pixels, const Rows &rows)
     return anyAlpha;
 }
 
-std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, std::int64_t &pixelBudget)
-{
-    Bitmap b;
-    if (!readHeader(in, b))
-        return std::nullopt;
-    const std::int64_t pixels = std::int64_t{b.width} * b.height;
-    if (pixels > pixelBudget)
-        return std::nullopt;
+// What one entry will cost before it is decoded, from its header alone: the pixels it names
+// and the bytes of entry data its decoder may read.
+struct Cost {
+    std::int64_t pixels = 0;
+    std::int64_t bytes = 0;
+};
 
-    const bool rle = b.compression == kRle8 || b.compression == kRle4;
+// A bitmap entry whose header has been read, with the colour rows and mask it names.
+struct BitmapEntry {
+    Bitmap b;
     std::span<const std::uint8_t> colour;
     std::size_t maskOffset = 0;
-    if (rle) {
+    bool rle = false;
+};
+
+std::optional<BitmapEntry> readBitmapEntry(const ByteReader &in)
+{
+    BitmapEntry e;
+    Bitmap &b = e.b;
+    if (!readHeader(in, b))
+        return std::nullopt;
+    e.rle = b.compression == kRle8 || b.compression == kRle4;
+    if (e.rle) {
         const ByteReader rest = in.from(b.pixelOffset);
         const bool sized = b.imageSize && rest.has(0, b.imageSize);
-        colour = sized ? rest.bytes().first(b.imageSize) : rest.bytes();
-        maskOffset = sized ? b.pixelOffset + b.imageSize : in.size();
+        e.colour = sized ? rest.bytes().first(b.imageSize) : rest.bytes();
+        e.maskOffset = sized ? b.pixelOffset + b.imageSize : in.size();
+        // No image needs more than four bytes a pixel, however it is run-length coded (a
+        // move of nothing, repeated, would make any length): the rest is never read.
+        const std::size_t most = std::size_t{4} * (std::size_t(b.width) + 1) * (std::size_t(b.height) + 1) + 16;
+        e.colour = e.colour.first(std::min(e.colour.size(), most));
     } else {
         const auto xor_ = in.slice(b.pixelOffset, b.stride * static_cast<std::size_t>(b.height));
         if (!xor_)
             return std::nullopt; // colour rows cut short: nothing sound to show
-        colour = *xor_;
-        maskOffset = b.pixelOffset + colour.size();
+        e.colour = *xor_;
+        e.maskOffset = b.pixelOffset + e.colour.size();
     }
+    return e;
+}
 
+Cost costOf(const BitmapEntry &e)
+{
+    const std::size_t mask = maskStride(e.b) * static_cast<std::size_t>(e.b.height);
+    return {std::int64_t{e.b.width} * e.b.height, static_cast<std::int64_t>(e.b.pixelOffset + e.colour.size() + mask)};
+}
+
+std::optional<Picture::Entry> decodeBitmap(const ByteReader &in, const BitmapEntry &e)
+{
+    const Bitmap &b = e.b;
     QImage image(b.width, b.height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return std::nullopt;
-    pixelBudget -= pixels;
 
     // A 32 bpp image with real alpha ignores its mask; every other image is cut out by it.
     // Writers that leave the mask out entirely get an opaque image.
-    const auto maskBytes = in.slice(maskOffset, maskStride(b) * static_cast<std::size_t>(b.height));
+    const auto maskBytes = in.slice(e.maskOffset, maskStride(b) * static_cast<std::size_t>(b.height));
     const std::uint8_t *mask = maskBytes ? maskBytes->data() : nullptr;
 
     const Rows rows(image);
     bool hasAlpha = false, masked = false;
-    if (rle) {
-        decodeRle(b, colour, rows);
+    if (e.rle) {
+        decodeRle(b, e.colour, rows);
     } else if (b.bpp <= 8) {
-        decodeIndexed(b, colour.data(), rows);
+        decodeIndexed(b, e.colour.data(), rows);
     } else if (b.bpp == 24) {
-        decode24(b, colour, mask, rows); // cuts each row out as it goes
+        decode24(b, e.colour, mask, rows); // cuts each row out as it goes
         masked = true;
     } else if (b.bpp == 32 && b.compression == kRgb) {
-        hasAlpha = decode32(b, colour.data(), rows);
+        hasAlpha = decode32(b, e.colour.data(), rows);
     } else {
-        hasAlpha = decodeMasked(b, colour.data(), rows);
+        hasAlpha = decodeMasked(b, e.colour.data(), rows);
     }
     if (!hasAlpha && !masked && mask)
         applyMask(b, mask, rows);
     return Picture::Entry{std::move(image), b.bpp, {}};
 }
 
-std::optional<Picture::Entry> decodePng(const ByteReader &in, std::int64_t &pixelBudget)
+std::uint32_t bigEndian32(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// How far into a PNG its chunks run, to the end of IEND (or of the bytes), which is what a
+// decoder reads of it, and how many bytes of image data (IDAT) they hold.
+struct PngExtent {
+    std::size_t bytes = 0;
+    std::size_t imageData = 0;
+};
+
+// Stops counting past `enough` bytes, which is all a caller needs to know then.
+PngExtent pngExtent(std::span<const std::uint8_t> png, std::size_t enough)
+{
+    PngExtent extent;
+    std::size_t at = 8;
+    while (at + 8 <= png.size() && at <= enough) {
+        const std::size_t length = bigEndian32(png.data() + at), next = at + 12 + length;
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+            extent.imageData += length;
+        if (std::memcmp(png.data() + at + 4, "IEND", 4) == 0 || next >= png.size()) {
+            extent.bytes = std::min(next, png.size());
+            return extent;
+        }
+        at = next;
+    }
+    extent.bytes = std::min(at, png.size());
+    return extent;
+}
+
+// The IDAT chunks' data, joined, as far as the bytes go when IEND is missing or a chunk is
+// cut short.
+std::vector<std::uint8_t> pngImageData(std::span<const std::uint8_t> png)
+{
+    std::vector<std::uint8_t> data;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t length = std::min<std::size_t>(bigEndian32(png.data() + at), png.size() - at - 8);
+        if (std::memcmp(png.data() + at + 4, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+            data.insert(data.end(), png.data() + at + 8, png.data() + at + 8 + length);
+        at += 12 + length;
+    }
+    return data;
+}
+
+// Bytes of filtered rows the image data holds for this header, interlaced or not.
+std::size_t pngRawSize(const PngDecoder::Header &h)
+{
+    const std::size_t bits = static_cast<std::size_t>(PngDecoder::bitsPerPixel(h));
+    auto rows = [bits](std::size_t w, std::size_t hgt) { return w && hgt ? hgt * (1 + (w * bits + 7) / 8) : 0; };
+    if (!h.interlace)
+        return rows(h.width, h.height);
+    // The seven passes of Adam7: start column and row, then column and row step.
+    constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::size_t total = 0;
+    for (const auto &p : kPasses) {
+        const std::size_t w = h.width > std::size_t(p[0]) ? (h.width - p[0] + p[2] - 1) / p[2] : 0;
+        const std::size_t hgt = h.height > std::size_t(p[1]) ? (h.height - p[1] + p[3] - 1) / p[3] : 0;
+        total += rows(w, hgt);
+    }
+    return total;
+}
+
+// Whether the image data inflates to no more than the header names. Qt's reader inflates
+// whatever it is given (a small entry may hold gigabytes), so it only gets data that fits.
+bool inflatesWithin(std::span<const std::uint8_t> png, const PngDecoder::Header &header)
+{
+    const std::vector<std::uint8_t> data = pngImageData(png);
+    std::vector<std::uint8_t> raw(pngRawSize(header) + 1); // one over: more is surplus
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    if (!d)
+        return false;
+    std::size_t got = 0;
+    const libdeflate_result r = libdeflate_zlib_decompress(d, data.data(), data.size(), raw.data(), raw.size(), &got);
+    libdeflate_free_decompressor(d);
+    return r != LIBDEFLATE_INSUFFICIENT_SPACE && got < raw.size();
+}
+
+std::optional<PngDecoder::Header> readPngHeader(const ByteReader &in)
 {
     // IHDR comes first: check the size before anything is allocated.
-    const std::optional<PngDecoder::Header> header = PngDecoder::header(in.bytes());
-    if (!header)
+    std::optional<PngDecoder::Header> header = PngDecoder::header(in.bytes());
+    if (!header || header->width < 1 || header->height < 1 || header->width > IconDecoder::kMaxPngSide ||
+        header->height > IconDecoder::kMaxPngSide)
         return std::nullopt;
-    const std::uint32_t width = header->width, height = header->height;
-    if (width < 1 || height < 1 || width > IconDecoder::kMaxPngSide || height > IconDecoder::kMaxPngSide)
-        return std::nullopt;
-    const std::int64_t pixels = std::int64_t{width} * height;
-    if (pixels > pixelBudget)
-        return std::nullopt;
-    const int bitDepth = PngDecoder::bitsPerPixel(*header);
+    return header;
+}
 
+std::optional<Picture::Entry> decodePng(const ByteReader &in, const PngDecoder::Header &header)
+{
+    const int bitDepth = PngDecoder::bitsPerPixel(header);
     QImage image;
-    if (PngDecoder::reads(*header)) {
+    if (PngDecoder::reads(header)) {
         image = PngDecoder::decode(in.bytes());
         if (image.isNull())
             return std::nullopt;
     } else {
         // 16-bit samples, interlacing and fewer than 8 bits a pixel: Qt's reader.
+        if (!inflatesWithin(in.bytes(), header))
+            return std::nullopt;
         const QuietPngWarnings quiet;
         const auto size = static_cast<int>(std::min<std::size_t>(in.size(), std::size_t{INT32_MAX}));
-        if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(width), int(height)))
+        if (!image.loadFromData(in.data(), size, "PNG") || image.size() != QSize(int(header.width), int(header.height)))
             return std::nullopt;
         image.convertTo(QImage::Format_ARGB32_Premultiplied); // in place where Qt can: no second image
     }
-    pixelBudget -= pixels;
     return Picture::Entry{std::move(image), bitDepth, {}};
+}
+
+// What a file may still spend: pixels and bytes handed to decoders, pixels kept.
+struct Budget {
+    std::int64_t triedPixels = IconDecoder::kMaxTotalPixels;
+    std::int64_t triedBytes = IconDecoder::kMaxTotalBytes;
+    std::int64_t keptPixels = IconDecoder::kMaxTotalPixels;
+
+    static std::int64_t counted(std::int64_t pixels) { return std::max(pixels, IconDecoder::kMinPixelsPerEntry); }
+    bool allows(const Cost &cost) const
+    {
+        return counted(cost.pixels) <= triedPixels && cost.bytes <= triedBytes && counted(cost.pixels) <= keptPixels;
+    }
+    // Measuring or reading entry data; what is left never goes below nothing.
+    void spendBytes(std::int64_t bytes, IconDecoder::Work &work)
+    {
+        triedBytes = std::max<std::int64_t>(triedBytes - bytes, 0);
+        work.bytes += bytes;
+    }
+    void attempt(std::int64_t pixels, IconDecoder::Work &work)
+    {
+        triedPixels -= counted(pixels);
+        ++work.attempts;
+        work.pixels += pixels;
+    }
+    bool keeps(const QImage &image)
+    {
+        const std::int64_t pixels = counted(std::int64_t{image.width()} * image.height());
+        if (pixels > keptPixels)
+            return false;
+        keptPixels -= pixels;
+        return true;
+    }
+};
+
+// What a PNG's image data may hold beyond twice its rows: the zlib wrapping, the blocks'
+// headers, and room for a careless encoder's small images.
+constexpr std::size_t kPngDataSlack = 4096;
+
+// One entry's image (nullopt when it is refused), decoded only when the budget allows it.
+std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget, IconDecoder::Work &work)
+{
+    if (isPng(data.bytes())) {
+        const std::optional<PngDecoder::Header> header = readPngHeader(data);
+        if (!header)
+            return std::nullopt;
+        // Stop measuring once it is plain the entry cannot be paid for.
+        const std::size_t enough = static_cast<std::size_t>(std::max<std::int64_t>(budget.triedBytes, 0));
+        const PngExtent extent = pngExtent(data.bytes(), enough);
+        const Cost cost{std::int64_t{header->width} * header->height, static_cast<std::int64_t>(extent.bytes)};
+        const bool affordable = budget.allows(cost);
+        budget.spendBytes(cost.bytes, work); // measuring it was work too, whatever comes of it
+        // Image data twice the size of the rows it holds, stored without compression, is
+        // padding (empty deflate blocks, say) that costs far more to inflate than the picture
+        // can show: no encoder writes it, so it is refused unread.
+        if (!affordable || extent.imageData > 2 * pngRawSize(*header) + kPngDataSlack)
+            return std::nullopt;
+        budget.attempt(cost.pixels, work);
+        return decodePng(data, *header);
+    }
+    const std::optional<BitmapEntry> bitmap = readBitmapEntry(data);
+    if (!bitmap)
+        return std::nullopt;
+    const Cost cost = costOf(*bitmap);
+    if (!budget.allows(cost)) // measured from the header alone: that cost nothing
+        return std::nullopt;
+    budget.spendBytes(cost.bytes, work);
+    budget.attempt(cost.pixels, work);
+    return decodeBitmap(data, *bitmap);
 }
 
 } // namespace
@@ -653,16 +832,28 @@ IconDecoder::Result IconDecoder::decode(std::span<const std::uint8_t> bytes)
     if (!recognises(bytes))
         return result;
     result.kind = *in.u16(2) == kTypeCursor ? Picture::Kind::Cursor : Picture::Kind::Icon;
-    const std::size_t count = *in.u16(4);
+    const std::optional<std::uint16_t> claimed = in.u16(4);
+    if (!claimed)
+        return result; // the file ends inside the count of its entries
+    const std::size_t count = *claimed;
     // Room for the images an icon usually has, so that adding them moves none; a directory
     // claiming thousands of entries gets no more until they turn out to be there.
     constexpr std::size_t kUsualEntries = 16;
     result.images.reserve(std::min(count, kUsualEntries));
-    std::int64_t budget = kMaxTotalPixels;
+    Budget budget;
+    const auto spent = [&budget] {
+        return budget.keptPixels < kMinPixelsPerEntry || budget.triedPixels < kMinPixelsPerEntry ||
+               budget.triedBytes <= 0;
+    };
+    // Every entry given to a decoder, by its offset and the size of its data: the same bytes
+    // named again give the same image (or the same refusal) without decoding them again.
+    std::map<std::pair<std::size_t, std::size_t>, std::optional<Picture::Entry>> seen;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kDirectoryHeader + i * kDirectoryEntry;
         if (!in.has(at, kDirectoryEntry))
             break; // the directory is cut short: the entries read so far stand
+        if (spent())
+            break; // no entry can be tried or kept any more
         const std::uint16_t hotX = *in.u16(at + 4), hotY = *in.u16(at + 6);
         const std::uint32_t declared = *in.u32(at + 8), offset = *in.u32(at + 12);
         if (offset >= in.size())
@@ -672,13 +863,18 @@ IconDecoder::Result IconDecoder::decode(std::span<const std::uint8_t> bytes)
         ByteReader data = in.from(offset);
         if (declared >= 8 && data.has(0, declared) && isPng(data.bytes()))
             data = ByteReader(data.bytes().first(declared));
-        std::optional<Picture::Entry> entry =
-            isPng(data.bytes()) ? decodePng(data, budget) : decodeBitmap(data, budget);
-        if (!entry)
+        const auto key = std::pair{std::size_t{offset}, data.size()};
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            std::optional<Picture::Entry> entry = decodeEntry(data, budget, result.work);
+            found = seen.emplace(key, std::move(entry)).first;
+        }
+        if (!found->second || !budget.keeps(found->second->image))
             continue;
+        Picture::Entry entry = *found->second; // a shared image: copies no pixels
         if (result.kind == Picture::Kind::Cursor)
-            entry->hotSpot = QPoint(hotX, hotY);
-        result.images.push_back(std::move(*entry));
+            entry.hotSpot = QPoint(hotX, hotY);
+        result.images.push_back(std::move(entry));
     }
     return result;
 }

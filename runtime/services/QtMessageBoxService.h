@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// MsgBox on Qt: an application-modal QMessageBox with one OK button and no icon.
+// MsgBox on Qt: an application-modal QMessageBox with one OK button and no icon, transient
+// for the window that raised it and never out of sight.
 #pragma once
 
 #include "MessageBoxService.h"

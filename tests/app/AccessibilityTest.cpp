@@ -2,10 +2,12 @@
 // What a screen reader is told: every control a user can reach or read has a role and a
 // name, read through Qt's accessibility interface as the desktop's screen reader reads it.
 #include "Application.h"
+#include "BuildSettings.h"
 #include "FakeServices.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "controls/CommandButton.h"
+#include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Label.h"
 #include "frmAbout.h"
@@ -16,6 +18,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using testing_support::FakeServices;
@@ -74,18 +77,15 @@ void everyVisibleControlIsNamed(forms::Form &form, const std::vector<Expected> &
     }
 }
 
-// Qt names a drop-down list on Linux by the entry it shows (a screen reader finds its title in
-// its description), elsewhere by its title.
-QString driveListName(Form1 &main)
+struct EntryListViewUnderTest {
+    QWidget *widget;
+    QAccessibleInterface *iface;
+    int current;
+};
+
+bool offers(QAccessibleInterface *iface, const QString &action)
 {
-    QAccessibleInterface *drives = interfaceOf(main, "Drive1");
-    if (drives->text(QAccessible::Description) != QStringLiteral("Unidades"))
-        return QStringLiteral("(no description)");
-#if defined(Q_OS_UNIX)
-    return drives->text(QAccessible::Value);
-#else
-    return QStringLiteral("Unidades");
-#endif
+    return iface->actionInterface() && iface->actionInterface()->actionNames().contains(action);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ private slots:
                                {"", QAccessible::Window, QStringLiteral("Orvanto   Versión 1.0.8")},
                                {"Label1", QAccessible::StaticText, QStringLiteral("Orvanto.")},
                                {"Picture1", QAccessible::Graphic, QStringLiteral("Íconos de muestra")},
-                               {"Drive1", QAccessible::ComboBox, driveListName(main)},
+                               {"Drive1", QAccessible::ComboBox, QStringLiteral("Unidades")},
                                {"Dir1", QAccessible::List, QStringLiteral("Carpetas")},
                                {"File1", QAccessible::List, QStringLiteral("Archivos")},
                                {"Command1", QAccessible::Button, QStringLiteral("Acerca de..")},
@@ -130,7 +130,7 @@ private slots:
             {"Image3", QAccessible::Graphic, QStringLiteral("Reducido")},
             // The count is named by what it says, after code has set it.
             {"Label2", QAccessible::StaticText, QStringLiteral("1 ìconos.")},
-            {"Drive1", QAccessible::ComboBox, driveListName(main)},
+            {"Drive1", QAccessible::ComboBox, QStringLiteral("Unidades")},
             {"Dir1", QAccessible::List, QStringLiteral("Carpetas")},
             {"File1", QAccessible::List, QStringLiteral("Archivos")},
             {"Command1", QAccessible::Button, QStringLiteral("Acerca de..")},
@@ -149,6 +149,123 @@ private slots:
         QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("libro.ico"));
         main.File1->setFocus();
         QTRY_VERIFY(list->state().focused);
+    }
+
+    // What only a click did is an action a screen reader calls, offered where a click would
+    // reach the control and handled as the click is.
+    void mouseOnlyActionsAreOffered()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        app.start();
+        auto &forms = app.runtime().forms();
+        Form1 &main = *forms.find<Form1>();
+        const QString press = QAccessibleActionInterface::pressAction();
+        // Beneath the sample-icon panel the preview takes no click.
+        QVERIFY(!offers(interfaceOf(main, "Image1"), press));
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(QStringLiteral(":/orvanto/book.ico"), folder.filePath(QStringLiteral("libro.ico"))));
+        main.File1->setPath(folder.path());
+        main.File1->setListIndex(0);
+        Form2 &test = *forms.find<Form2>();
+        forms.find<Form1>()->Command1->click();
+        frmAbout &about = *forms.find<frmAbout>();
+        about.Hide();
+        fakes.colorChooser->answers.push_back(std::nullopt);
+
+        struct Row {
+            QWidget *form;
+            const char *control;
+            bool offered;
+            std::function<bool()> done; // what the click does, seen
+        };
+        const std::vector<Row> table = {
+            {&main, "Image1", true, [&] { return test.isVisible(); }},
+            {&main, "Image2", false, {}},
+            {&main, "Image3", false, {}},
+            {&main, "Label1", false, {}},
+            {&test, "", true, [&] { return fakes.colorChooser->offered.size() == 1; }},
+            {&test, "Picture1", false, {}},
+            {&about, "lblDisclaimer", true,
+             [&] { return fakes.urlOpener->opened == QStringList{QString::fromUtf8(orvanto::build::kWebsite)}; }},
+            {&about, "lblTitle", false, {}},
+        };
+        for (const Row &row : table) {
+            QWidget &form = *row.form;
+            if (&form == &about)
+                about.Show();
+            QAccessibleInterface *iface = interfaceOf(form, row.control);
+            const QString what = form.objectName() + QLatin1Char('.') + QLatin1String(row.control);
+            QVERIFY2(iface, qPrintable(what));
+            QVERIFY2(offers(iface, press) == row.offered, qPrintable(what));
+            if (!row.offered)
+                continue;
+            // The first action is the one a screen reader calls to activate.
+            QCOMPARE(iface->actionInterface()->actionNames().first(), press);
+            iface->actionInterface()->doAction(press);
+            QTRY_VERIFY2(row.done(), qPrintable(what));
+        }
+        // The author line leads to the website, and says so.
+        QCOMPARE(interfaceOf(about, "lblDisclaimer")->text(QAccessible::Value),
+                 QString::fromUtf8(orvanto::build::kWebsite));
+    }
+
+    // The lists' entries: the chosen one is selected, the current one has the focus only while
+    // its list has it, and the folder list tells the open path from the subfolders.
+    void listEntriesTellTheirState()
+    {
+        FakeServices fakes;
+        Application app(fakes.take());
+        app.start();
+        Form1 &main = *app.runtime().forms().find<Form1>();
+        main.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("sub")));
+        QVERIFY(QFile::copy(QStringLiteral(":/orvanto/book.ico"), folder.filePath(QStringLiteral("libro.ico"))));
+        main.Dir1->setPath(folder.path());
+        main.File1->setPath(folder.path());
+        main.File1->setListIndex(0);
+
+        QAccessibleInterface *dirs = interfaceOf(main, "Dir1");
+        QAccessibleInterface *files = interfaceOf(main, "File1");
+        const int open = main.Dir1->ListIndex();
+        QCOMPARE(dirs->childCount(), open + 2); // the path down to the folder, then "sub"
+        struct Row {
+            QAccessibleInterface *entry;
+            QString name;
+            bool selected, expandable, expanded;
+        };
+        const std::vector<Row> table = {
+            {dirs->child(0), QStringLiteral("/"), false, true, true},
+            {dirs->child(open), QFileInfo(folder.path()).fileName(), true, true, true},
+            {dirs->child(open + 1), QStringLiteral("sub"), false, true, false},
+            {files->child(0), QStringLiteral("libro.ico"), true, false, false},
+        };
+        for (const Row &row : table) {
+            QVERIFY(row.entry);
+            const QAccessible::State state = row.entry->state();
+            QCOMPARE(row.entry->role(), QAccessible::ListItem);
+            QCOMPARE(row.entry->text(QAccessible::Name), row.name);
+            QVERIFY2(bool(state.selected) == row.selected, qPrintable(row.name));
+            QVERIFY2(bool(state.expandable) == row.expandable, qPrintable(row.name));
+            QVERIFY2(bool(state.expanded) == row.expanded, qPrintable(row.name));
+            QVERIFY2(bool(state.collapsed) == (row.expandable && !row.expanded), qPrintable(row.name));
+            QCOMPARE(row.entry->parent(), row.entry == files->child(0) ? files : dirs);
+        }
+
+        // One entry at a time has the focus: the current one of the list that has it. (The focus
+        // events a screen reader hears go out only with a real bridge: AccessibilityE2E.)
+        for (EntryListViewUnderTest list :
+             {EntryListViewUnderTest{main.Dir1, dirs, open}, EntryListViewUnderTest{main.File1, files, 0}}) {
+            list.widget->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(list.widget->hasFocus());
+            QVERIFY(list.iface->child(list.current)->state().focused);
+            QCOMPARE(list.iface->focusChild(), list.iface->child(list.current));
+            QAccessibleInterface *other = list.iface == dirs ? files : dirs;
+            for (int i = 0; i < other->childCount(); ++i)
+                QVERIFY2(!other->child(i)->state().focused, qPrintable(other->child(i)->text(QAccessible::Name)));
+        }
     }
 
     void testWindow()
@@ -177,7 +294,7 @@ private slots:
         const QString authorLine = about.lblDisclaimer->text();
         QVERIFY(authorLine.startsWith(QStringLiteral("Autor: ")));
         const std::vector<Expected> table = {
-            {"", QAccessible::Window, QStringLiteral("Acerca de Orvanto")},
+            {"", QAccessible::Dialog, QStringLiteral("Acerca de Orvanto")},
             {"picIcon", QAccessible::Graphic, QStringLiteral("Ícono de Orvanto")},
             {"lblTitle", QAccessible::StaticText, QStringLiteral("Orvanto")},
             {"lblVersion", QAccessible::StaticText, QStringLiteral("Versión 1.0.8")},
@@ -185,7 +302,7 @@ private slots:
              QStringLiteral("Orvanto es un programa que permite ver los ìconos que hay en su computadora  en tres "
                             "tamaños diferentes. Normal , grande para ver los detalles y pequeño para ver como se "
                             "veria en un programa.")},
-            {"lblDisclaimer", QAccessible::StaticText, authorLine},
+            {"lblDisclaimer", QAccessible::Link, authorLine},
             {"cmdOK", QAccessible::Button, QStringLiteral("Aceptar")},
             {"Line1", QAccessible::Separator, QString()},
         };

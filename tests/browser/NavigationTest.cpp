@@ -196,22 +196,104 @@ private slots:
         QVERIFY(!s.app().runtime().isEnding());
     }
 
+    void aFolderThatHasGoneIsReportedAndTheProgramGoesOn_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("nearest");
+        QTest::newRow("the open folder") << "start/sub"
+                                         << "start/sub"
+                                         << "start";
+        QTest::newRow("the open folder and its parent") << "start/sub/deep"
+                                                        << "start/sub"
+                                                        << "start";
+        QTest::newRow("all up to the top of the test's tree") << "start/sub/deep"
+                                                              << "start"
+                                                              << "";
+    }
+
     void aFolderThatHasGoneIsReportedAndTheProgramGoesOn()
     {
+        QFETCH(QString, open);
+        QFETCH(QString, removed);
+        QFETCH(QString, nearest);
         Session s;
+        QVERIFY(QDir(s.path("start")).mkpath(QStringLiteral("sub/deep")));
         Form1 &main = s.start();
-        main.Dir1->setPath(s.path("start/sub"));
-        QVERIFY(QDir(s.path("start/sub")).removeRecursively());
+        main.Dir1->setPath(s.path(open));
+        QSignalSpy folderChanges(main.Dir1, &forms::DirListBox::Change);
+        if (removed == QLatin1String("start"))
+            QVERIFY(QDir::setCurrent(s.path(QString()))); // a folder in use cannot always go
+        QVERIFY(QDir(s.path(removed)).removeRecursively());
         clickRow(*main.Dir1, 0);
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
-        const forms::RuntimeError expected(forms::ErrorNumber::PathNotFound, s.path("start/sub"));
+        const forms::RuntimeError expected(forms::ErrorNumber::PathNotFound, s.path(open));
         QCOMPARE(s.fakes.messageBox->shown.front().prompt, forms::Runtime::errorMessage(expected));
         QCOMPARE(s.fakes.messageBox->shown.front().title, QStringLiteral("Orvanto"));
         QVERIFY(!s.app().runtime().isEnding());
         QVERIFY(s.fakes.programExit->statuses.empty());
         QCOMPARE(main.File1->Path(), s.path("start"));
-        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "B.ICO", "c.Ico"}));
         QVERIFY(main.isVisible());
+
+        // The folder list has opened the nearest folder that is still there; the file list
+        // follows at the next click, which reports nothing.
+        const QString there = QDir::cleanPath(s.path(nearest));
+        QCOMPARE(main.Dir1->Path(), there);
+        QCOMPARE(folderChanges.count(), 1);
+        QVERIFY(!entries(*main.Dir1).contains(s.path(removed)));
+        clickRow(*main.Dir1, main.Dir1->ListIndex());
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(main.File1->Path(), there);
+        if (nearest == QLatin1String("start"))
+            QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "B.ICO", "c.Ico"}));
+    }
+
+    void aDriveTakenOutWhileItIsOpenIsReportedAndLeft_data()
+    {
+        QTest::addColumn<bool>("listedStill");
+        QTest::addColumn<bool>("mountFolderStays");
+        QTest::newRow("no disk in it, still listed") << true << true;
+        QTest::newRow("gone from the system, its empty folder left") << false << true;
+        QTest::newRow("gone from the system with its folder") << false << false;
+    }
+
+    void aDriveTakenOutWhileItIsOpenIsReportedAndLeft()
+    {
+        QFETCH(bool, listedStill);
+        QFETCH(bool, mountFolderStays);
+        Session s;
+        QVERIFY(QDir(s.path("other")).mkpath(QStringLiteral("disk/inside")));
+        const QString drive = QStringLiteral("Disco [USB]");
+        s.fakes.volumes->listed.push_back(
+            {.name = drive, .root = s.path("other/disk"), .kind = forms::VolumeKind::Removable});
+        Form1 &main = s.start();
+        main.Drive1->setDrive(drive);
+        QCOMPARE(main.Dir1->Path(), s.path("other/disk"));
+        clickRow(*main.Dir1, 0);
+        QCOMPARE(main.File1->Path(), s.path("other/disk"));
+        QVERIFY(s.fakes.messageBox->shown.empty());
+
+        // The disk is taken out: what the mount folder held is no longer there.
+        QVERIFY(QDir(s.path("other/disk/inside")).removeRecursively());
+        if (!mountFolderStays)
+            QVERIFY(QDir(s.path("other/disk")).removeRecursively());
+        if (listedStill) {
+            s.fakes.volumes->notReady << drive;
+        } else {
+            s.fakes.volumes->listed.pop_back();
+            s.fakes.volumes->gone << drive;
+        }
+        clickRow(*main.Dir1, 0);
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(s.fakes.messageBox->shown.front().prompt, QStringLiteral("Favor insertar Disco"));
+        QVERIFY(!s.app().runtime().isEnding());
+        // The folder list has left the drive for the folder its root was mounted in.
+        QCOMPARE(main.Dir1->Path(), s.path("other"));
+        QCOMPARE(main.File1->Path(), s.path("other/disk"));
+        clickRow(*main.Dir1, main.Dir1->ListIndex());
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(main.File1->Path(), s.path("other"));
+        QCOMPARE(entries(*main.File1), QStringList{"o.ico"});
     }
 };
 

@@ -3,8 +3,8 @@
 # line and exits non-zero at once; with a locale that is not UTF-8 the Spanish title
 # still reads right, and so with a locale that is not Spanish or that the system lacks;
 # started in a folder that was removed, it starts all the same; started among libraries of
-# the names it links, it loads none of them; when the display goes away the program ends at
-# once, non-zero.
+# the names it links, it loads none of them; outside a desktop session it prints nothing and
+# makes no runtime folder; when the display goes away the program ends at once, non-zero.
 source "$(dirname "$0")/lib.sh"
 
 check_refused() {
@@ -59,6 +59,24 @@ win=$(find_window "$APP_PID" '^Orvanto') || true
 wmctrl -i -c "$win"
 wait_exit "$APP_PID" 2
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit when started among stand-in libraries: $EXIT_STATUS"
+# Outside a desktop session (su, sudo: no runtime folder named) the terminal stays quiet and
+# no runtime folder is made in the temporary folder, in every locale.
+mkdir -p "$E2E_TMP/fuera"/{home,tmp}
+chmod 0700 "$E2E_TMP/fuera/home"
+for locale in C.UTF-8 es_ES.ISO-8859-1; do
+    (exec env -u XDG_RUNTIME_DIR LC_ALL=$locale HOME="$E2E_TMP/fuera/home" TMPDIR="$E2E_TMP/fuera/tmp" \
+        "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    E2E_PIDS+=("$APP_PID")
+    win=$(find_window "$APP_PID" '^Orvanto') || true
+    [[ -n "$win" ]] || fail "no window outside a session with LC_ALL=$locale"
+    wmctrl -i -c "$win"
+    wait_exit "$APP_PID" 5
+    [[ "$EXIT_STATUS" == 0 ]] || fail "exit outside a session with LC_ALL=$locale: $EXIT_STATUS"
+    [[ ! -s "$E2E_TMP/app.log" ]] || fail "printed outside a session with LC_ALL=$locale: $(cat "$E2E_TMP/app.log")"
+    made=$(find "$E2E_TMP/fuera" -mindepth 2)
+    [[ -z "$made" ]] || fail "made outside a session with LC_ALL=$locale: $made"
+done
 # The display goes away under a running program: it must end, not hang or spin.
 start_app
 win=$(find_window "$APP_PID" '^Orvanto') || true

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Hostile files through the real X server, chosen one after another by keyboard: an icon of
 # four PNG images near 1024 px (16 MiB of pixels, none small enough for a title bar), an
-# 8 GiB sparse file, a file that became a pipe after the listing, and text under the icon's
-# name. The program goes on: the title names each file, no message box opens, and the
-# large icon's smallest image reaches the window manager, alone.
+# 8 GiB sparse file, a file that became a pipe after the listing, text under the icon's
+# name, and 65,535 entries naming one 1024 px PNG whose last row is broken (decoded once,
+# refused once, for all five reads of the choice). The program goes on: the title names each
+# file, no message box opens, and the large icon's smallest image reaches the window
+# manager, alone.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -26,6 +28,20 @@ for body in bodies:
     out += struct.pack("<BBBBHHII", 0, 0, 0, 0, 1, 32, len(body), offset)
     offset += len(body)
 open(sys.argv[1], "wb").write(out + b"".join(bodies))
+PY
+python3 - "$icons/e repetido.ico" <<'PY'
+import struct, sys, zlib
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+rows = bytearray((1 + 1024 * 4) * 1024)
+rows[(1 + 1024 * 4) * 1023] = 5  # a filter that does not exist, on the last row
+body = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1024, 1024, 8, 6, 0, 0, 0)) +
+        chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+count = 65535
+entry = struct.pack("<BBBBHHII", 0, 0, 0, 0, 1, 32, len(body), 6 + 16 * count)
+open(sys.argv[1], "wb").write(struct.pack("<HHH", 0, 1, count) + entry * count + body)
 PY
 truncate -s 8G "$icons/b disperso.ico"
 echo 'no es un ícono' >"$icons/c tubo.ico"
@@ -60,7 +76,7 @@ expect_title "a grande.ico"
 # 250,000 bytes unless told more: room for the four images is asked for).
 icon=$(xprop -len $((4 * (4 + 1024 * 1024 * 4))) -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk -F', ' '{ print $1 ", " $2 ", " NF }')
 [[ "$icon" == "_NET_WM_ICON = 1021, 1021, $((2 + 1021 * 1021))" ]] || fail "window icon: ${icon:0:60}"
-for name in "b disperso.ico" "c tubo.ico" "d texto.ico"; do
+for name in "b disperso.ico" "c tubo.ico" "d texto.ico" "e repetido.ico"; do
     xdotool key Down
     expect_title "$name"
 done

@@ -3,6 +3,24 @@
 # program started as a user would, and its windows found and read with X tools.
 set -euo pipefail
 
+# ctest hands each script the program and its settings. Run by hand (bash tests/e2e/NAME.sh),
+# a script finds them in a build tree of this checkout: ORVANTO_BUILD if set, else build/test,
+# else build/release; the settings come from the program's own build tree.
+: "${ORVANTO_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+if [[ -z "${ORVANTO_BIN:-}" ]]; then
+    if [[ -z "${ORVANTO_BUILD:-}" ]]; then
+        for ORVANTO_BUILD in "$ORVANTO_SOURCE/build/test" "$ORVANTO_SOURCE/build/release"; do
+            [[ -x "$ORVANTO_BUILD/app/orvanto" ]] && break
+        done
+    fi
+    # Scripts that start no program (the benchmarks' helpers) need none; start_app says so.
+    ORVANTO_BIN=$ORVANTO_BUILD/app/orvanto
+fi
+if [[ -z "${ORVANTO_WEBSITE:-}" ]]; then
+    ORVANTO_WEBSITE=$(sed -n 's/^ORVANTO_WEBSITE:[A-Z]*=//p' "$(dirname "$ORVANTO_BIN")/../CMakeCache.txt" 2>/dev/null || true)
+fi
+export ORVANTO_SOURCE ORVANTO_BIN ORVANTO_WEBSITE
+
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
 
@@ -18,7 +36,7 @@ fail() {
     echo "FAIL: $*" >&2
     [[ -s "$E2E_TMP/app.log" ]] && { echo "--- program output:" >&2; tail -n 40 "$E2E_TMP/app.log" >&2; }
     local log
-    for log in xvfb openbox; do
+    for log in xvfb openbox weston; do
         [[ -s "$E2E_TMP/$log.log" ]] && { echo "--- $log output:" >&2; tail -n 20 "$E2E_TMP/$log.log" >&2; }
     done
     if [[ -n "${E2E_SHOT_ON_FAIL:-}" && -n "${DISPLAY:-}" ]]; then
@@ -69,6 +87,52 @@ start_x() {
     fail "openbox (pid $WM_PID) still running but not ready on $DISPLAY after 60 s"
 }
 
+# Starts weston on its headless backend, a Wayland desktop with no X server, in a runtime
+# folder of the test's own; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY and unsets DISPLAY.
+# Its screenshooter answers any client (--debug), for pictures of what it shows.
+start_weston() {
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset DISPLAY
+    local socket=orvanto-e2e backend i
+    # The backend's name: a module's file name up to weston 11 (Debian 12 has 10), a short
+    # name from weston 12, which still takes the file name; the Pixman renderer likewise.
+    for backend in "--backend=headless-backend.so --use-pixman" "--backend=headless --renderer=pixman"; do
+        # shellcheck disable=SC2086 # two options in one word
+        HOME="$E2E_TMP" weston $backend --socket="$socket" --no-config --idle-time=0 --debug \
+            --width=1024 --height=768 >"$E2E_TMP/weston.log" 2>&1 &
+        WESTON_PID=$!
+        for i in $(seq 600); do
+            [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break
+            kill -0 "$WESTON_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && kill -0 "$WESTON_PID" 2>/dev/null; then
+            E2E_PIDS+=("$WESTON_PID")
+            export WAYLAND_DISPLAY=$socket
+            return 0
+        fi
+        kill "$WESTON_PID" 2>/dev/null || true
+        wait "$WESTON_PID" 2>/dev/null || true
+        rm -f "$XDG_RUNTIME_DIR/$socket" "$XDG_RUNTIME_DIR/$socket.lock"
+    done
+    fail "weston did not start on its headless backend"
+}
+
+# Starts a session bus and the accessibility bus on it, as a desktop session has them, so
+# that the program is reached through AT-SPI as a screen reader reaches it.
+start_accessibility_bus() {
+    local i
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/session-bus" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    for i in $(seq 200); do [[ -S "$E2E_TMP/session-bus" ]] && break; sleep 0.05; done
+    [[ -S "$E2E_TMP/session-bus" ]] || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/session-bus"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # Puts a stand-in for the desktop's web-address opener first on PATH: it writes each call's
 # arguments on a line of its own in $E2E_TMP/opened.
 stand_in_opener() {
@@ -83,6 +147,7 @@ STANDIN
 
 # Starts the program in the background; its pid is in APP_PID.
 start_app() {
+    [[ -x "$ORVANTO_BIN" ]] || fail "no program at $ORVANTO_BIN: run script/test, or set ORVANTO_BUILD to a build tree"
     (cd "${1:-$E2E_TMP}" && exec "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")

@@ -36,8 +36,7 @@ close_box_with_enter() {
         fail "no main window after the box for $what"
 }
 
-# 1. The folder the lists show is removed; a click in the folder list reports it, and so
-# does an entry chosen from the keyboard.
+# 1. The folder the lists show is removed; a click in the folder list reports it once.
 start_app "$tree/quitada"
 main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
 [[ -n "$main" ]] || fail "main window not found"
@@ -52,10 +51,11 @@ box=$(find_box) || true
 shot "$box" message-removed-folder
 close_box_with_enter "$box" "a click on a removed folder"
 xdotool mousemove 0 0
-key Home # the root entry, chosen: the open folder is still the removed one
-box=$(find_box) || true
-[[ -n "$box" ]] || fail "no message box after Home in the folder list of a removed folder"
-close_box_with_enter "$box" "Home in the folder list of a removed folder"
+# The folder list has opened the folder above the removed one: the root entry, chosen
+# from the keyboard, is a click that reports nothing.
+key Home
+[[ -z "$(timeout 1 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Orvanto$' 2>/dev/null)" ]] ||
+    fail "a box after Home in the folder list, once it had left the removed folder"
 
 # The program takes input: the root is opened from the keyboard, then the folders down to
 # "otra" by typing their names, and an icon there is chosen.

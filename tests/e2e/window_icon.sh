@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The window icon the window manager gets when the user chooses an icon file: its images
 # up to 128 px, each with its own pixels, and the 256 px one left out; a file whose only
-# image is 256 px gives that image alone. Read back from _NET_WM_ICON, as a task bar does.
+# image is 256 px gives that image alone; of several images of one size, the one the previews
+# draw (the deepest, then the first listed). Read back from _NET_WM_ICON, as a task bar does.
 source "$(dirname "$0")/lib.sh"
 start_x
 E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/window-icon-fail.png"
@@ -14,6 +15,40 @@ mkdir -p "$icons"
 part() { convert -size "$1x$1" "xc:$2" "PNG32:$E2E_TMP/part$1.png" && echo "$E2E_TMP/part$1.png"; }
 convert "$(part 16 '#c81e1e')" "$(part 32 '#2850dc')" "$(part 256 '#28a028')" "$icons/a-tres.ico"
 convert "$(part 256 '#e0a000')" "$icons/b-grande.ico"
+# Several images of one size, each a colour of its own: 32 px at 32, 24, 8 and 4 bits and
+# 16 px at 4 and 8 bits; then five 32 px images of 8 bits.
+python3 - "$icons/c-hondo.ico" "$icons/d-cinco.ico" <<'PY'
+import struct, sys
+
+def bitmap(side, bpp, rgb):
+    r, g, b = rgb
+    palette = b""
+    if bpp == 32:
+        row = bytes([b, g, r, 255]) * side
+    elif bpp == 24:
+        row = bytes([b, g, r]) * side
+    else:  # every pixel the palette's entry 1, entry 0 black
+        palette = bytes([0, 0, 0, 0, b, g, r, 0]) + bytes(4 * ((1 << bpp) - 2))
+        row = (bytes([0x11]) * (side // 2)) if bpp == 4 else bytes([1]) * side
+    row += bytes(-len(row) % 4)
+    mask = bytes(4 * ((side + 31) // 32))  # all opaque
+    header = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, bpp, 0, len(row) * side, 0, 0, 0, 0)
+    return header + palette + row * side + mask * side
+
+def icon(path, entries):
+    bodies = [bitmap(*e) for e in entries]
+    out = struct.pack("<HHH", 0, 1, len(bodies))
+    offset = 6 + 16 * len(bodies)
+    for (side, bpp, _), body in zip(entries, bodies):
+        out += struct.pack("<BBBBHHII", side, side, 0, 0, 1, bpp, len(body), offset)
+        offset += len(body)
+    open(path, "wb").write(out + b"".join(bodies))
+
+icon(sys.argv[1], [(32, 32, (0x20, 0x90, 0x30)), (32, 24, (0x90, 0x20, 0x30)),
+                   (32, 8, (0x30, 0x20, 0x90)), (32, 4, (0x90, 0x90, 0x20)),
+                   (16, 4, (0x10, 0x10, 0x80)), (16, 8, (0x80, 0x10, 0x10))])
+icon(sys.argv[2], [(32, 8, (0x11 * (n + 1), 0x40, 0xc0)) for n in range(5)])
+PY
 
 # The window icon's images as "WIDTHxHEIGHT=AARRGGBB" (its first pixel), one a line;
 # xprop reads 250,000 bytes unless told more, and every image of the file would take more.
@@ -42,6 +77,19 @@ xdotool key Down
 wait_title "$win" "Orvanto - Versión 1.0.8 b-grande.ico"
 got=$(icon_images "$win")
 [[ "$got" == "256x256=ffe0a000" ]] || fail "window icon of the 256 px file holds: $(echo $got)"
+
+# Of 32 px at 32, 24, 8, 4 bits the 32-bit one; of 16 px at 4 and 8 bits the 8-bit one.
+xdotool key Down
+wait_title "$win" "Orvanto - Versión 1.0.8 c-hondo.ico"
+got=$(icon_images "$win" | sort)
+want=$(printf '%s\n' 16x16=ff801010 32x32=ff209030)
+[[ "$got" == "$want" ]] || fail "window icon of the file of several depths holds: $(echo $got)"
+
+# Of five 32 px images as deep, the first.
+xdotool key Down
+wait_title "$win" "Orvanto - Versión 1.0.8 d-cinco.ico"
+got=$(icon_images "$win")
+[[ "$got" == "32x32=ff1140c0" ]] || fail "window icon of five 32 px images holds: $(echo $got)"
 
 wmctrl -i -c "$win"
 wait_exit "$APP_PID" 3

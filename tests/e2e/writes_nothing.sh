@@ -2,9 +2,11 @@
 # The program writes nothing. Started outside a desktop session's message bus, with its home
 # and every XDG folder empty (the runtime folder private, as a session has it), a user goes
 # through every window: two icons chosen in the file list, the test window and its colour
-# dialog (confirmed once, cancelled once), the About dialog. Under strace, nothing may be
-# created, written, renamed or removed anywhere, no file opened for writing and no program
-# started; afterwards the folders are as empty as before and the icons untouched.
+# dialog (a custom colour tried, confirmed once, cancelled once), the About dialog. Under
+# strace, nothing may be created, written, renamed or removed anywhere, no file opened for
+# writing and no program started; afterwards the folders are as empty as before and the
+# icons untouched. Then once more outside a session (no runtime folder named, as under su or
+# sudo): nothing made there either, and nothing printed.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -62,6 +64,11 @@ sleep 0.3
 click_in "$test_win" 10 10
 [[ -n "$(find_shown '^Selecciona color$')" ]] || fail "the colour dialog did not open"
 xdotool key alt+h ctrl+a type '#ff8000'
+# Alt+A is where Qt's Spanish texts put "Añadir a los colores personalizados": a user's try to
+# keep the colour as a custom one, which would have it stored. A button pressed by its
+# mnemonic clicks a moment later: the dialog stays open that long.
+xdotool key alt+a
+sleep 0.5
 xdotool key Return
 wait_gone '^Selecciona color$'
 click_in "$test_win" 10 10
@@ -92,7 +99,8 @@ wait_exit "$APP_PID" 30
 # creates, changes or removes a file, no open for writing (not even of /dev/null, which the
 # program has no need of) and no start of another program, even a failed one. The X
 # connection is a socket connect, not a file, and needs no allowance.
-offences=$(awk '
+offences_in() {
+    awk '
     / = -1 / && !/^execve/ { next }          # failed calls changed nothing (but a failed start is a start)
     /^execve\(/ { if (++starts > 1) print FILENAME ": " $0; next }   # the program itself, once
     /^(open|openat|openat2|creat)\(/ {
@@ -100,7 +108,9 @@ offences=$(awk '
         print FILENAME ": " $0; next
     }
     /^(mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|futimesat|setxattr|lsetxattr|removexattr|lremovexattr|bind|memfd_create)\(/ { print FILENAME ": " $0 }
-' "$trace".*)
+' "$1".*
+}
+offences=$(offences_in "$trace")
 [[ -z "$offences" ]] || fail "the program wrote or started something:
 $offences"
 grep -q '^execve(' "$trace".* || fail "the trace holds no start of the program"
@@ -108,4 +118,31 @@ left=$(find "$root" -mindepth 2)
 [[ -z "$left" ]] || fail "left behind: $left"
 after=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
 [[ "$before" == "$after" ]] || fail "the icon folder changed"
+
+# Outside a session (su, sudo, ssh) no runtime folder is named; the toolkit would make one
+# in the temporary folder. The home folder is private, as root's is. Nothing may be made,
+# there or anywhere, and the program says nothing.
+outside="$E2E_TMP/fuera"
+mkdir -p "$outside"/{home,tmp}
+chmod 0700 "$outside/home"
+(cd "$icons" && exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XDG_RUNTIME_DIR \
+    -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+    HOME="$outside/home" TMPDIR="$outside/tmp" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -ff -qq -o "$E2E_TMP/outside" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+APP_PID=$!
+E2E_PIDS+=("$APP_PID")
+main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
+[[ -n "$main" ]] || fail "main window not found outside a session"
+click_in "$main" 240 120
+wait_title "Orvanto - Versión 1.0.8 azul.ico"
+wmctrl -i -c "$main"
+wait_exit "$APP_PID" 30
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS outside a session"
+offences=$(offences_in "$E2E_TMP/outside")
+[[ -z "$offences" ]] || fail "outside a session, the program wrote or started something:
+$offences"
+left=$(find "$outside" -mindepth 2)
+[[ -z "$left" ]] || fail "left behind outside a session: $left"
+[[ ! -s "$E2E_TMP/app.log" ]] || fail "the program printed outside a session: $(cat "$E2E_TMP/app.log")"
 echo PASS

@@ -3,7 +3,8 @@
 // unreadable, the removable volume it is on is unmounted. The program goes on: a file that is
 // gone is silently not shown, a folder that can no longer be listed is reported with the
 // runtime's message (75 for one that may not be read), a drive that is gone asks for a disk,
-// even where its mount point stays, and the lists stay usable.
+// even where its mount point stays; the folder list then opens the nearest folder above that
+// can still be listed, and the lists stay usable.
 #include "Form1.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
@@ -46,6 +47,16 @@ void clickEntry(DirListBox &list, const QString &path)
     list.scrollTo(index);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
     QCOMPARE(list.ListIndex(), row);
+}
+
+// One click on an entry of a folder that can no longer be listed: the list opens another.
+void clickGone(DirListBox &list, const QString &path)
+{
+    const int row = rowOf(list, path);
+    QVERIFY2(row >= 0, qPrintable(path));
+    const QModelIndex index = list.model()->index(row, 0);
+    list.scrollTo(index);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
 }
 
 // Selected with a click, opened with Enter.
@@ -92,23 +103,21 @@ private slots:
         QVERIFY(s.fakes.messageBox->shown.empty());
 
         // A click in the folder list: the folder cannot be listed; said once, the file list as it was.
-        clickEntry(*main.Dir1, s.path(QStringLiteral("fotos")));
+        clickGone(*main.Dir1, s.path(QStringLiteral("fotos")));
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
         QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, s.path(QStringLiteral("fotos"))));
         QCOMPARE(s.fakes.messageBox->shown.back().title, QStringLiteral("Orvanto"));
         QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
 
-        // The folder above is still there: opened, and the file list follows it. The click that
-        // selects it is still a click while the removed folder is open, and says so again.
-        open(*main.Dir1, s.path({}));
-        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
+        // The folder above is still there: the folder list has opened it, and the file list
+        // follows it at the next click, which says nothing.
         QCOMPARE(main.Dir1->Path(), s.path({}));
         QCOMPARE(rowOf(*main.Dir1, s.path(QStringLiteral("fotos"))), -1);
         clickEntry(*main.Dir1, s.path({}));
         QCOMPARE(entries(*main.File1), QStringList{"c.ico"});
         s.down();
         QVERIFY(s.preview().image1 != shown.image1);
-        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
         QVERIFY(!s.runtime().isEnding());
     }
 
@@ -139,22 +148,28 @@ private slots:
         QVERIFY(s.fakes.messageBox->shown.empty());
 
         // There, but not to be read: an error of access (75), not a path that is not found.
-        clickEntry(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
+        clickGone(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
         QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(75, folder));
         QVERIFY(
             s.fakes.messageBox->shown.back().prompt.contains(QStringLiteral("Error de acceso a la ruta o al archivo")));
         QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+        // The folder list has opened the folder above, which can be read.
+        QCOMPARE(main.Dir1->Path(), s.path({}));
 
-        // Opening a folder inside it is refused the same way, and the list stays.
-        open(*main.Dir1, s.path(QStringLiteral("privado/dentro")));
-        QCOMPARE(main.Dir1->Path(), folder);
-        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(3)); // the click on the way, and the opening
-        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(75, s.path(QStringLiteral("privado/dentro"))));
+        // Opening the folder again is refused the same way, and the list stays.
+        open(*main.Dir1, folder);
+        QCOMPARE(main.Dir1->Path(), s.path({}));
+        QCOMPARE(s.fakes.messageBox->shown.size(),
+                 std::size_t(2)); // the opening; the click on the way lists the folder above
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(75, folder));
 
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        open(*main.Dir1, folder);
+        QCOMPARE(main.Dir1->Path(), folder);
         clickEntry(*main.Dir1, folder);
-        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(3));
+        QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
         QVERIFY(!s.runtime().isEnding());
     }
 
@@ -193,10 +208,13 @@ private slots:
         QVERIFY(s.preview().samePictures(shown));
         QVERIFY(s.fakes.messageBox->shown.empty());
 
-        clickEntry(*main.Dir1, usb);
+        // Said as choosing such a drive says it; the folder list leaves the drive for the
+        // nearest folder that is still there (its mount point went with it).
+        clickGone(*main.Dir1, usb);
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
-        QCOMPARE(s.fakes.messageBox->shown.back().prompt, runtimeMessage(76, usb + QStringLiteral("/fotos")));
+        QCOMPARE(s.fakes.messageBox->shown.back().prompt, QStringLiteral("Favor insertar Disco"));
         QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
+        QCOMPARE(main.Dir1->Path(), s.path({}));
 
         // Back to the root file system, then the drive that is gone: it asks for a disk once,
         // and the folder list stays where it was.

@@ -22,6 +22,12 @@ for window in "Ventana principal" "Ventana de prueba" "Acerca de Orvanto"; do
     grep -q "^ *$window\$" <<<"$text" || fail "no part on the window $window"
 done
 grep -q "orvanto: no hay pantalla: la variable DISPLAY no está definida" <<<"$text" || fail "the message without a display is missing"
+# The previews are named by their tooltips, in the program's own decimal form.
+for tooltip in "“Normal”" "“2.7 x”" "“Reducido”"; do
+    grep -qF "$tooltip" <<<"$text" || fail "the tooltip $tooltip is not named"
+done
+! grep -q '2,7' <<<"$text" || fail "the enlargement is written 2,7; the program shows 2.7 x"
+grep -q 'doble clic, o Intro, la abre' <<<"$text" || fail "how a folder is opened is not said"
 for value in "$author" "$email" "$website"; do
     grep -qF -- "$value" <<<"$text" || fail "the setting $value is not shown"
 done

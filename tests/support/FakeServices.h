@@ -85,8 +85,10 @@ public:
         asked.push_back(volume.name);
         return !notReady.contains(volume.name);
     }
+    bool hasLeft(const QString &name) override { return gone.contains(name); }
     std::vector<forms::Volume> listed; // the root file system "/" to begin with
     QStringList notReady;
+    QStringList gone; // taken out: no longer listed by the system
     QStringList asked;
 };
 

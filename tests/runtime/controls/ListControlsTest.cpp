@@ -14,6 +14,7 @@
 #include "files/FolderReader.h"
 #include "files/NamePattern.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -322,6 +323,38 @@ private slots:
         QCOMPARE(clicks.count(), 3);
         clickRow(*list, 2); // the same entry again: the selection does not change
         QCOMPARE(clicks.count(), 3);
+    }
+
+    // A screen reader selects an entry through the list's accessible interface (what AT-SPI's
+    // actions and selection reach), and that chooses the entry as a click does.
+    void anEntrySelectedByAScreenReaderIsChosen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the entry's toggle action") << "toggle";
+        QTest::newRow("the list's row selection") << "row";
+    }
+
+    void anEntrySelectedByAScreenReaderIsChosen()
+    {
+        QFETCH(QString, how);
+        FilledFileList filled;
+        forms::FileListBox *list = &filled.list;
+        QVERIFY(filled.showFocused());
+        QSignalSpy clicks(list, &forms::FileListBox::Click);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(access && access->tableInterface());
+        for (const int row : {2, 0}) {
+            if (how == QLatin1String("toggle")) {
+                QAccessibleInterface *entry = access->tableInterface()->cellAt(row, 0);
+                QVERIFY(entry && entry->actionInterface());
+                entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            } else {
+                QVERIFY(access->tableInterface()->selectRow(row));
+            }
+            QCOMPARE(list->ListIndex(), row);
+        }
+        QCOMPARE(list->FileName(), QStringLiteral("a.ico"));
+        QCOMPARE(clicks.count(), 2);
     }
 
     void withNothingChosenEndChoosesTheLastEntry()

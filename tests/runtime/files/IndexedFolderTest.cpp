@@ -2,6 +2,7 @@
 // A folder big enough for ext4 to index it by hash, read in ranges at once: every entry
 // exactly once, the same as one pass reads, and the lists' names the same.
 #include "files/IndexedFolder.h"
+#include "files/FileDescriptor.h"
 #include "files/FileNameCodec.h"
 #include "files/FolderListing.h"
 #include "files/FolderReadAhead.h"
@@ -139,9 +140,11 @@ private slots:
         if (!indexed_)
             QSKIP("the build tree is not on ext4, or ext4 did not index the folder by hash");
         QList<QByteArray> names;
+        const forms::FileDescriptor folder(::open(folder_->bytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        QVERIFY(folder.valid());
         for (int i = 0; i < ranges; ++i) {
             const qsizetype before = names.size();
-            QCOMPARE(IndexedFolder::readRange(folder_->bytes().constData(), IndexedFolder::rangeStart(i, ranges),
+            QCOMPARE(IndexedFolder::readRange(folder.get(), IndexedFolder::rangeStart(i, ranges),
                                               IndexedFolder::rangeStart(i + 1, ranges),
                                               [&](const char *name, std::size_t length, unsigned char, int) {
                                                   names.append(QByteArray(name, qsizetype(length)));

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The window icon's engine answers as an icon made of the same images with
 // QIcon::addPixmap does: the image for each size asked, scaled down or chosen by area for
-// the others, in every mode, at scale 1 and 2, and when painted.
+// the others, in every mode, at scale 1 and 2, and when painted; asked for a scaled pixmap
+// with the size in device pixels or in the icon's units, the image for those device pixels.
 #include "forms/WindowIconEngine.h"
 
 #include <QPainter>
 #include <QtTest>
 
 using forms::WindowIconEngine;
+using ScaledSizeIn = WindowIconEngine::ScaledSizeIn;
+
+Q_DECLARE_METATYPE(WindowIconEngine::ScaledSizeIn)
 
 namespace {
 
@@ -83,6 +87,69 @@ private slots:
             }
         }
         QVERIFY(!window.isNull());
+    }
+
+    // Both ways Qt asks, called directly: the image chosen is the one for the device pixels
+    // meant, marked with the scale asked.
+    void scaledPixmapTakesTheDevicePixelsMeant_data()
+    {
+        QTest::addColumn<ScaledSizeIn>("way");
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("image"); // its place in "16 32 64 128"
+        QTest::addColumn<QSize>("gotSize");
+        const auto device = ScaledSizeIn::DevicePixels;
+        const auto units = ScaledSizeIn::IconUnits;
+        QTest::newRow("device pixels: 64 at scale 1") << device << QSize(64, 64) << 1.0 << 2 << QSize(64, 64);
+        QTest::newRow("device pixels: 64 at scale 2") << device << QSize(64, 64) << 2.0 << 2 << QSize(64, 64);
+        QTest::newRow("device pixels: 32 at scale 2") << device << QSize(32, 32) << 2.0 << 1 << QSize(32, 32);
+        QTest::newRow("icon units: 64 at scale 1") << units << QSize(64, 64) << 1.0 << 2 << QSize(64, 64);
+        QTest::newRow("icon units: 32 at scale 2") << units << QSize(32, 32) << 2.0 << 2 << QSize(64, 64);
+        QTest::newRow("icon units: 16 at scale 2") << units << QSize(16, 16) << 2.0 << 1 << QSize(32, 32);
+        QTest::newRow("icon units: 64 at scale 2") << units << QSize(64, 64) << 2.0 << 3 << QSize(128, 128);
+        QTest::newRow("icon units: 24 at scale 2, scaled down from 64")
+            << units << QSize(24, 24) << 2.0 << 2 << QSize(48, 48);
+        QTest::newRow("icon units: 20 at scale 1.5, scaled down from 32")
+            << units << QSize(20, 20) << 1.5 << 1 << QSize(30, 30);
+    }
+
+    void scaledPixmapTakesTheDevicePixelsMeant()
+    {
+        QFETCH(ScaledSizeIn, way);
+        QFETCH(QSize, asked);
+        QFETCH(qreal, scale);
+        QFETCH(int, image);
+        QFETCH(QSize, gotSize);
+        const QList<QPixmap> pixmaps = pixmapsOf(QStringLiteral("16 32 64 128"));
+        WindowIconEngine engine(pixmaps, way);
+        const QPixmap got = engine.scaledPixmap(asked, QIcon::Normal, QIcon::Off, scale);
+        QCOMPARE(got.size(), gotSize);
+        QCOMPARE(got.devicePixelRatio(), scale);
+        const QImage from = asImage(pixmaps[image]);
+        QCOMPARE(asImage(got).pixel(gotSize.width() / 2, gotSize.height() / 2), from.pixel(1, 1));
+    }
+
+    // What the window system and a title bar at scale 2 ask, through QIcon on this Qt:
+    // 32 at scale 2 is the 64 px image, at scale 1 the 32 px one.
+    void theIconGivesTheImageForTheScale_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("image");
+        QTest::newRow("scale 1") << 1.0 << 1;
+        QTest::newRow("scale 2") << 2.0 << 2;
+    }
+
+    void theIconGivesTheImageForTheScale()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(int, image);
+        const QList<QPixmap> pixmaps = pixmapsOf(QStringLiteral("16 32 64 128"));
+        const QPixmap got = QIcon(new WindowIconEngine(pixmaps)).pixmap(QSize(32, 32), scale);
+        QCOMPARE(got.size(), pixmaps[image].size());
+        QCOMPARE(got.devicePixelRatio(), scale);
+        QImage pixels = asImage(got);
+        pixels.setDevicePixelRatio(1.0);
+        QCOMPARE(pixels, asImage(pixmaps[image]));
     }
 
     void paintsAsAnOrdinaryIcon()

@@ -26,19 +26,21 @@ public:
     explicit Probe(Runtime &runtime) : Form(runtime, "Probe", kDef) {}
 };
 
-// "16 32 256x64" is a 16 px square, a 32 px square and a 256 x 64 image; each image is
-// filled with a colour of its own (its place in the picture in the green channel), so the
-// image that reaches the window can be told from another of the same size.
+// "16 32 256x64" is a 16 px square, a 32 px square and a 256 x 64 image, 32 bits deep;
+// "32@4" is a 32 px square of 4 bits. Each image is filled with a colour of its own (its
+// place in the picture in the green channel), so the image that reaches the window can be
+// told from another of the same size.
 PicturePtr pictureOf(const QString &sizes, Picture::Kind kind = Picture::Kind::Icon)
 {
     std::vector<Picture::Entry> images;
     for (const QString &item : sizes.split(QLatin1Char(' '))) {
-        const QStringList parts = item.split(QLatin1Char('x'));
+        const QStringList sizeAndDepth = item.split(QLatin1Char('@'));
+        const QStringList parts = sizeAndDepth[0].split(QLatin1Char('x'));
         const int width = parts[0].toInt();
         const int height = parts.size() > 1 ? parts[1].toInt() : width;
         QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
         image.fill(qRgb(200, int(images.size()) * 10, 50));
-        images.push_back({image, 32, {}});
+        images.push_back({image, sizeAndDepth.size() > 1 ? sizeAndDepth[1].toInt() : 32, {}});
     }
     return std::make_shared<const Picture>(kind, std::move(images));
 }
@@ -118,6 +120,38 @@ private slots:
         // The picture itself, as the program reads it back, keeps every image.
         QCOMPARE(f.form.Icon(), chosen);
         QCOMPARE(f.form.Icon()->images().size(), std::size_t(sizesOf(picture).size()));
+    }
+
+    // Of several images of one size, the window gets the one the previews draw at that size:
+    // the deepest, and of those as deep the first listed.
+    void eachSizeGetsTheImageThePreviewsDraw_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QList<int>>("handed"); // places in the picture, one a size
+        QTest::newRow("32, 24, 8, 4 bits: the 32") << "32@32 32@24 32@8 32@4" << QList<int>{0};
+        QTest::newRow("4, 8, 32, 24 bits: the 32") << "32@4 32@8 32@32 32@24" << QList<int>{2};
+        QTest::newRow("the deepest last") << "16@4 16@8 16@32" << QList<int>{2};
+        QTest::newRow("five as deep: the first") << "32@8 32@8 32@8 32@8 32@8" << QList<int>{0};
+        QTest::newRow("two as deep after a lesser one") << "48@8 48@32 48@32" << QList<int>{1};
+        QTest::newRow("every size its own") << "16@4 16@8 32@8 32@32 48@32 48@32 256@32" << QList<int>{1, 3, 4};
+        QTest::newRow("none small: the smallest's deepest") << "256@8 192@4 192@8" << QList<int>{2};
+    }
+
+    void eachSizeGetsTheImageThePreviewsDraw()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QList<int>, handed);
+        Fixture f;
+        const PicturePtr chosen = pictureOf(picture);
+        f.form.setIcon(chosen);
+        QList<QSize> sizes;
+        for (const int at : handed)
+            sizes.push_back(chosen->images()[std::size_t(at)].image.size());
+        QCOMPARE(sorted(f.windowIcon().availableSizes()), sorted(sizes));
+        for (const int at : handed) {
+            const QImage &want = chosen->images()[std::size_t(at)].image;
+            QCOMPARE(f.windowIcon().pixmap(want.size()).toImage().pixel(0, 0), want.pixel(0, 0));
+        }
     }
 
     void aCursorOrBitmapIsRefusedAndTheIconStays_data()

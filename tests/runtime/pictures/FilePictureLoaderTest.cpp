@@ -2,6 +2,7 @@
 // LoadPicture against the file system: icons, cursors and other picture files, every way
 // a path can fail, and files that must not be read (pipes, devices, huge sparse files).
 #include "pictures/FilePictureLoader.h"
+#include "HostileIcons.h"
 #include "IconFileWriter.h"
 #include "base/RuntimeError.h"
 #include "files/FileNameCodec.h"
@@ -20,6 +21,7 @@ using forms::FileNameCodec;
 using forms::FilePictureLoader;
 using forms::Picture;
 using forms::RuntimeError;
+using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 
 namespace {
@@ -147,6 +149,44 @@ private slots:
         const forms::PicturePtr third = loader.load(QFile::decodeName(path));
         QVERIFY(third != second);
         QCOMPARE(lastPixel(third), lastPixel(first));
+    }
+
+    void aRefusedFileReadAgainIsNotDecodedAgain()
+    {
+        // A choice reads its file five times; a file that costs the whole budget to refuse
+        // costs it once, and a good file in between does not make it forget.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ico"));
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray hostile = HostileIcons::sameEntry(HostileIcons::blankPng(1024, 1024, 5), 1000);
+        const QByteArray good = IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())});
+        FilePictureLoader loader;
+        const auto refusals = [&](int reads) {
+            int refused = 0;
+            for (int i = 0; i < reads; ++i) {
+                try {
+                    loader.load(path);
+                } catch (const RuntimeError &e) {
+                    refused += e.number() == ErrorNumber::InvalidPicture ? 1 : 0;
+                }
+            }
+            return refused;
+        };
+        write(name, hostile);
+        QCOMPARE(refusals(5), 5);
+        QCOMPARE(loader.decodes(), 1);
+        write(name, good);
+        const forms::PicturePtr picture = loader.load(path);
+        QCOMPARE(loader.decodes(), 2);
+        write(name, hostile);
+        QCOMPARE(refusals(5), 5);
+        write(name, good);
+        QCOMPARE(loader.load(path), picture);
+        QCOMPARE(loader.decodes(), 2);
+        // Other bytes, refused too, are decoded: only the same bytes are known.
+        write(name, HostileIcons::sameEntry(HostileIcons::blankPng(8, 8, 5), 2));
+        QCOMPARE(refusals(2), 2);
+        QCOMPARE(loader.decodes(), 3);
     }
 
     void aReadThatFailsNeverGivesAnOlderPicture_data()

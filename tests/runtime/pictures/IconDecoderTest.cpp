@@ -2,6 +2,7 @@
 // The icon decoder, pixel for pixel: every depth and compression, masks where Windows
 // applies them, damaged entries left out, and Qt's own reader as a second opinion.
 #include "pictures/IconDecoder.h"
+#include "HostileIcons.h"
 #include "IconFileWriter.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 
 using forms::IconDecoder;
 using forms::Picture;
+using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 using Bitmap = IconFileWriter::Bitmap;
 
@@ -418,6 +420,94 @@ private slots:
         QCOMPARE(decode(file).images.size(), 1u);
         QVERIFY(decode(file.left(5)).images.empty());
         QVERIFY(decode(IconFileWriter::file(1, {})).images.empty());
+    }
+
+    void fileEndsInsideItsHeader_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("length");
+        for (const int type : {1, 2})
+            for (int length = 0; length < 6; ++length)
+                QTest::addRow("type %d, %d bytes", type, length) << type << length;
+    }
+
+    void fileEndsInsideItsHeader()
+    {
+        QFETCH(int, type);
+        QFETCH(int, length);
+        const QByteArray file =
+            IconFileWriter::file(static_cast<std::uint16_t>(type), {IconFileWriter::entryFor(kGood)});
+        const IconDecoder::Result result = decode(file.left(length));
+        QVERIFY(result.images.empty());
+        QCOMPARE(result.work.attempts, 0);
+        if (length >= 4) // the type word is there: it is told, though nothing follows
+            QCOMPARE(result.kind, type == 2 ? Picture::Kind::Cursor : Picture::Kind::Icon);
+    }
+
+    void sameBytesAreDecodedOnce()
+    {
+        // Cursor entries naming one bitmap three times, each with its own hot spot, and a PNG
+        // refused late (its last row's filter does not exist) twice: one decode each.
+        IconFileWriter::Entry good = IconFileWriter::entryFor(kGood);
+        IconFileWriter::Entry broken;
+        broken.data = HostileIcons::blankPng(4, 4, 5);
+        constexpr std::uint32_t kFirst = 6 + 5 * 16;
+        std::vector<IconFileWriter::Entry> entries;
+        for (std::uint16_t i = 0; i < 5; ++i) {
+            IconFileWriter::Entry e = i % 2 ? broken : good;
+            if (i >= 2) { // the data is written once, by the first two
+                e.offset = i % 2 ? kFirst + static_cast<std::uint32_t>(good.data.size()) : kFirst;
+                e.data.clear();
+                e.size = static_cast<std::uint32_t>((i % 2 ? broken : good).data.size());
+            }
+            e.planesOrHotX = i;
+            entries.push_back(e);
+        }
+        const IconDecoder::Result result = decode(IconFileWriter::file(2, entries));
+        QCOMPARE(result.images.size(), 3u);
+        QCOMPARE(result.work.attempts, 2);
+        for (std::size_t i = 0; i < 3; ++i) {
+            QCOMPARE(result.images[i].hotSpot.x(), int(2 * i));
+            QCOMPARE(result.images[i].image.size(), QSize(2, 2));
+        }
+        QCOMPARE(result.images[2].image, result.images[0].image);
+    }
+
+    void hostileFilesCostWhatTheyCanShow_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("minImages");
+        QTest::addColumn<int>("maxImages");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<bool>("bytesOnce");
+        QTest::addColumn<bool>("seed");
+        for (const bool seed : {false, true})
+            for (const HostileIcons::File &f :
+                 HostileIcons::all(seed ? HostileIcons::Size::Seed : HostileIcons::Size::Full))
+                QTest::addRow("%s%s", f.name.c_str(), seed ? ", small" : "")
+                    << f.bytes << f.minImages << f.maxImages << f.attempts << f.bytesOnce << seed;
+    }
+
+    void hostileFilesCostWhatTheyCanShow()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, minImages);
+        QFETCH(int, maxImages);
+        QFETCH(int, attempts);
+        QFETCH(bool, bytesOnce);
+        QFETCH(bool, seed);
+        // The small ones are fuzz seeds; the full-size ones would make the corpus huge.
+        const IconDecoder::Result result = seed ? decode(file) : IconDecoder::decode(bytesOf(file));
+        QVERIFY2(int(result.images.size()) >= minImages && int(result.images.size()) <= maxImages,
+                 qPrintable(QString::number(result.images.size())));
+        for (const Picture::Entry &entry : result.images)
+            QVERIFY(entry.image.width() <= IconDecoder::kMaxPngSide &&
+                    entry.image.height() <= IconDecoder::kMaxPngSide);
+        // The work: entries tried, and bytes read or measured, none twice where none differ.
+        QCOMPARE(result.work.attempts, attempts);
+        const qint64 mostBytes = bytesOnce ? file.size() : IconDecoder::kMaxTotalBytes + file.size();
+        QVERIFY2(result.work.bytes <= mostBytes, qPrintable(QString::number(result.work.bytes)));
+        QVERIFY(result.work.pixels <= IconDecoder::kMaxTotalPixels);
     }
 
     void everyEntryInOrder()

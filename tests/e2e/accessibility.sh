@@ -1,0 +1,162 @@
+# SPDX-License-Identifier: MIT
+# The program as a screen reader meets it, read over AT-SPI with the desktop's own client: each
+# window's tree, the focus events Tab raises, and the actions that stand for mouse clicks,
+# called through the bus. With ORVANTO_A11Y_WALK=FILE the walks are also written to FILE.
+source "$(dirname "$0")/lib.sh"
+: "${ORVANTO_WEBSITE:?the configured website address}"
+
+CLIENT="$(dirname "$0")/atspi_client.py"
+LAUNCHER=/usr/libexec/at-spi-bus-launcher
+# Debian's own interpreter: another python3 on PATH may lack the bindings.
+PY=/usr/bin/python3
+if ! command -v dbus-run-session >/dev/null || [[ ! -x "$LAUNCHER" ]] || ! "$PY" -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIP: dbus-run-session, at-spi2-core or python3-pyatspi missing"
+    exit 77
+fi
+# A session bus of the test's own, gone with the test.
+if [[ -z "${E2E_IN_SESSION:-}" ]]; then
+    E2E_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+stand_in_opener
+start_x
+E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/accessibility-fail.png"
+# The accessibility bus, started at once as a desktop session starts it; it also publishes its
+# address on the root window.
+"$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
+E2E_PIDS+=("$!")
+for i in $(seq 200); do
+    xprop -root AT_SPI_BUS 2>/dev/null | grep -q '= "' && break
+    sleep 0.05
+done
+xprop -root AT_SPI_BUS | grep -q '= "' || fail "the accessibility bus did not start"
+
+folder="$E2E_TMP/iconos"
+mkdir -p "$folder/sub/deeper" "$folder/otra"
+cp "$ORVANTO_SOURCE/resources/box.ico" "$ORVANTO_SOURCE/resources/book.ico" "$folder/"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# A runtime folder of the test's own, so that Qt makes none in /tmp.
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_app "$folder"
+main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
+[[ -n "$main" ]] || fail "main window not found"
+xdotool keyup alt ctrl shift super
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+
+client() { "$PY" "$CLIENT" "$@" 2>"$E2E_TMP/client.err" || fail "client $*: $(cat "$E2E_TMP/client.err")"; }
+record() {
+    local title=$1 file=$2
+    client walk "$APP_PID" "$title" >"$E2E_TMP/$file"
+    [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== $title ($3)"; cat "$E2E_TMP/$file"; } >>"$ORVANTO_A11Y_WALK"
+}
+record 'Orvanto   Versión 1.0.8' walk-start.txt "at start"
+client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Tab Tab Tab Tab >"$E2E_TMP/focus-start.txt"
+[[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== Tab from the drive list, at start"; cat "$E2E_TMP/focus-start.txt"; } >>"$ORVANTO_A11Y_WALK"
+
+# The sample-icon panel (8,40; 185 x 121) shows that it has the focus: dark dots along its top
+# edge, which shows the window's colour while another control has the focus.
+dark_dots() {
+    import -window "$main" "$E2E_TMP/panel.png"
+    convert "$E2E_TMP/panel.png" -crop 185x1+8+40 +repage -colorspace Gray txt:- |
+        awk -F'[()]' 'NR > 1 && $2 + 0 < 100 { n++ } END { print n + 0 }'
+}
+(($(dark_dots) == 0)) || fail "the panel's edge is marked before it has the focus"
+xdotool key Tab Tab Tab Tab Tab
+sleep 0.3
+dots=$(dark_dots)
+shot "$main" accessibility-panel-focus
+((dots > 40)) || fail "the panel has the focus and shows nothing of it ($dots dark pixels on its edge)"
+xdotool key Tab # round to the drive list
+sleep 0.3
+
+# box.ico chosen from the keyboard: Tab to the file list, Down twice (book.ico, box.ico), on to
+# "Acerca de.." and back.
+client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Down Down Tab shift+Tab >"$E2E_TMP/focus-file.txt"
+[[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== from the drive list: Tab Tab Down Down Tab shift+Tab"; cat "$E2E_TMP/focus-file.txt"; } >>"$ORVANTO_A11Y_WALK"
+record 'Orvanto - Versión 1.0.8 box.ico' walk-chosen.txt "box.ico chosen, the file list focused"
+client focus "$APP_PID" 'Orvanto - Versión 1.0.8 box.ico' shift+Tab >"$E2E_TMP/focus-dir.txt"
+record 'Orvanto - Versión 1.0.8 box.ico' walk-dir.txt "the folder list focused"
+
+# The test window, the colour dialog and the About dialog, opened as a screen reader user would.
+open_window() {
+    local title=$1 role=$2 name=$3 into=$4 how
+    how=$(client act "$APP_PID" "$5" "$role" "$name")
+    [[ -n "$how" ]] || fail "no action on $role '$name'"
+    find_window "$APP_PID" "$into" >/dev/null || fail "$how on $role '$name' opened no '$into'"
+}
+
+# Each row: the recorded file, whether the line is to be there (+) or not (-), a regular
+# expression over one line of it, and what it means.
+check_table() {
+    local file pattern meaning sign
+    while IFS='|' read -r file sign pattern meaning; do
+        [[ -n "$file" ]] || continue
+        if grep -Eq -- "$pattern" "$E2E_TMP/$file"; then
+            [[ "$sign" == "+" ]] || fail "$meaning: '$pattern' in $file:"$'\n'"$(cat "$E2E_TMP/$file")"
+        else
+            [[ "$sign" == "-" ]] || fail "$meaning: no '$pattern' in $file:"$'\n'"$(cat "$E2E_TMP/$file")"
+        fi
+    done
+}
+focused_entries() { grep -Ec "list item '[^']*' \[[^]]*\bfocused\b" "$E2E_TMP/$1" || true; }
+
+shot "$main" accessibility-chosen
+open_window Prueba image Normal '^Prueba$' 'Orvanto - Versión 1.0.8 box.ico'
+record Prueba walk-test.txt "opened by its action on Normal"
+open_window 'Selecciona color' frame Prueba '^Selecciona color$' Prueba
+xdotool key Escape
+wmctrl -c Prueba
+open_window 'Acerca de Orvanto' 'push button' 'Acerca de..' '^Acerca de Orvanto$' 'Orvanto - Versión 1.0.8 box.ico'
+record 'Acerca de Orvanto' walk-about.txt "opened by Acerca de.."
+client act "$APP_PID" 'Acerca de Orvanto' link "$(sed -n "s/^ *link '\([^']*\)'.*/\1/p" "$E2E_TMP/walk-about.txt")" >/dev/null
+for i in $(seq 100); do [[ -s "$E2E_TMP/opened" ]] && break; sleep 0.05; done
+echo "$(cat "$E2E_TMP/opened" 2>/dev/null)" >"$E2E_TMP/opened.txt"
+site=${ORVANTO_WEBSITE//./\\.}
+site=$site
+check_table <<TABLE
+walk-start.txt|+|^  combo box 'Unidades' \[[^]]*focused|the drive list is named by what it lists, and has the focus at start
+walk-start.txt|-|"Unidades"|the drive list's name is no longer its description
+walk-start.txt|+|^    list item 'iconos' \[expandable expanded focusable selectable selected\]|the open folder: open, chosen, without the focus
+walk-start.txt|+|^    list item '/' \[expandable expanded |the drive's root is open too
+walk-start.txt|+|^    list item 'sub' \[collapsed expandable focusable selectable\]|a subfolder is closed
+walk-start.txt|-|^  image 'Normal' .*\{Press|the preview beneath the sample-icon panel takes no click
+walk-start.txt|+|^  image 'Íconos de muestra' \[focusable\]|the panel takes the focus
+focus-start.txt|+|^Tab -> list 'Carpetas' then list item 'iconos'$|tabbing into the folder list tells its open folder
+focus-start.txt|+|^Tab -> list 'Archivos'$|the file list with nothing chosen is told alone
+focus-start.txt|+|^Tab -> image 'Íconos de muestra'$|Tab reaches the panel after "Cerrar"
+focus-start.txt|+|^Tab -> combo box 'Unidades'$|and goes round to the drive list
+focus-file.txt|+|^Down -> list item 'box.ico'$|the keys move through the files
+focus-file.txt|+|^shift\+Tab -> list 'Archivos' then list item 'box.ico'$|tabbing back into the file list tells the chosen file
+walk-chosen.txt|+|^    list item 'box.ico' \[focusable focused selectable selected\]|the chosen file has the focus
+walk-chosen.txt|+|^    list item 'iconos' \[expandable expanded focusable selectable selected\]|the folder list's entry has none while the file list has it
+walk-chosen.txt|+|^  image 'Normal' "Normal" \[\] \{Press|the uncovered preview is pressed as a click
+walk-chosen.txt|-|^  image '2.7 x' .*\{Press|the enlarged preview reacts to no click
+walk-dir.txt|+|^    list item 'iconos' \[expandable expanded focusable focused selectable selected\]|back in the folder list, its open folder has the focus
+walk-dir.txt|+|^    list item 'box.ico' \[focusable selectable selected\]|and the file stays chosen, without the focus
+walk-test.txt|+|^frame 'Prueba' \[[^]]*\] \{Press|the test window's surface is pressed as a click
+walk-test.txt|-|^  image 'Ícono de prueba' .*\{Press|its picture box takes no click
+walk-about.txt|+|^dialog 'Acerca de Orvanto' \[|the About dialog is a dialog
+walk-about.txt|+|^  link 'Autor: [^']*' "Click para visitar mi Website" \[[^]]*\] \{Press: $site|the author line is a link to the website
+opened.txt|+|^$site$|the link's action opens the website
+TABLE
+for file in walk-start.txt walk-chosen.txt walk-dir.txt; do
+    (($(focused_entries "$file") <= 1)) || fail "more than one entry claims the focus in $file:"$'\n'"$(cat "$E2E_TMP/$file")"
+done
+
+# Outside a desktop session's environment: no DBUS_SESSION_BUS_ADDRESS and no bus in the
+# runtime folder, as under su or in an X session whose bus X11 autolaunch publishes on the
+# display. The program launches no bus of its own, yet takes the one the display names, and a
+# screen reader finds it there.
+"$PY" "$(dirname "$0")/publish_session_bus.py" "$DBUS_SESSION_BUS_ADDRESS" >"$E2E_TMP/publish.log" 2>&1 &
+E2E_PIDS+=("$!")
+for i in $(seq 200); do grep -qs published "$E2E_TMP/publish.log" && break; sleep 0.05; done
+grep -q published "$E2E_TMP/publish.log" || fail "the session bus was not published: $(cat "$E2E_TMP/publish.log")"
+mkdir -m 700 "$E2E_TMP/runtime-nobus"
+(cd "$folder" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$E2E_TMP/runtime-nobus" \
+    HOME="$E2E_TMP/runtime-nobus" "$ORVANTO_BIN") >"$E2E_TMP/app-nobus.log" 2>&1 &
+BARE_PID=$!
+E2E_PIDS+=("$BARE_PID")
+[[ -n "$(find_window "$BARE_PID" '^Orvanto   Versión 1\.0\.8$')" ]] || fail "the program outside the session showed no window"
+"$PY" "$CLIENT" find "$BARE_PID" || fail "outside the session's environment no screen reader finds the program"
+[[ -z "$(ls -A "$E2E_TMP/runtime-nobus")" ]] || fail "the program wrote: $(ls -AR "$E2E_TMP/runtime-nobus")"

@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+# The program's lists read as a screen reader reads them (AT-SPI), for the tests that check
+# what the lists show: sourced after lib.sh by a script that began with
+#   source "$(dirname "$0")/accessible_lists.sh" "$@"
+# which runs it again on a session bus of its own, then starts X and the accessibility bus.
+if [[ -z "${ORVANTO_E2E_SESSION_BUS:-}" ]]; then
+    command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session missing"; exit 77; }
+    exec dbus-run-session -- env ORVANTO_E2E_SESSION_BUS=1 bash "$0" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[[ -x /usr/libexec/at-spi-bus-launcher ]] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "SKIP: AT-SPI (at-spi2-core, python3-pyatspi) missing"; exit 77; }
+start_x
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+E2E_PIDS+=("$!")
+
+# Starts the program in the current folder, readable by a screen reader; waits for its main
+# window. Sets PID and WIN.
+start_readable() {
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$ORVANTO_BIN" >"$E2E_TMP/app.log" 2>&1 &
+    PID=$!
+    E2E_PIDS+=("$PID")
+    WIN=$(find_window "$PID" '^Orvanto   Versión') || true
+    [[ -n "$WIN" ]] || fail "main window not found"
+}
+
+# The entries of one list ("Archivos", "Carpetas") or the labels' texts ("label"), one a
+# line. The accessibility bus may answer a moment after the window shows: asked again until
+# a list answers.
+read_list() {
+    local list=$1 i tab=$'\t'
+    for i in $(seq 50); do
+        /usr/bin/python3 "$E2E_HERE/read_lists.py" "$PID" >"$E2E_TMP/lists" 2>"$E2E_TMP/lists.err" &&
+            grep -q "^Archivos$tab\|^Carpetas$tab" "$E2E_TMP/lists" && break
+        sleep 0.2
+    done
+    sed -n "s/^$list$tab//p" "$E2E_TMP/lists"
+}
+
+# Clicks the file list's first entry (the list's top left corner is at 208,112 in the
+# window) and waits for the title to name the file $1.
+click_first_file() {
+    click_in "$WIN" 240 120
+    wait_title "$WIN" "Orvanto - Versión 1.0.8 $1"
+}
+
+# Closes the main window as a user does and checks that the program ended well.
+close_main() {
+    wmctrl -i -c "$WIN"
+    wait_exit "$PID" 5
+    [[ "$EXIT_STATUS" == 0 ]] || fail "status after closing: $EXIT_STATUS"
+}

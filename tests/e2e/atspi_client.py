@@ -1,0 +1,165 @@
+# SPDX-License-Identifier: MIT
+# What a screen reader gets from the running program over AT-SPI, read with the desktop's own
+# client library: the tree of a window, the focus events a sequence of keys raises, and the
+# actions it offers, called as a screen reader calls them.
+#
+#   atspi_client.py walk PID TITLE              the window's tree, one object a line
+#   atspi_client.py focus PID TITLE KEY...      after each key (xdotool names), the object that
+#                                               took the focus, as "KEY -> role 'name'"
+#   atspi_client.py act PID TITLE ROLE NAME     calls the first action of the first object of
+#                                               that role and name; prints the action's name
+#   atspi_client.py find PID                    exits 0 once the program is on the desktop
+#
+# A line of the walk: indent, role, 'name', "description", [states], {action: description},
+# then, where the object has them, the selection ("selected: ...") and the list-item level.
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# States that change with the pointer or the machine, not with what the program tells.
+UNSTABLE = {'showing', 'visible', 'enabled', 'sensitive', 'opaque', 'transient'}
+
+
+def application(pid, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def window(pid, title, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        app = application(pid, max(1, deadline - time.time()))
+        if app is not None:
+            for win in app:
+                if win is not None and win.name == title and win.getState().contains(pyatspi.STATE_SHOWING):
+                    return win
+        time.sleep(0.2)
+    sys.exit(f'no window "{title}" of process {pid} on the accessibility bus')
+
+
+def states(obj):
+    names = sorted(pyatspi.stateToString(s) for s in obj.getState().getStates())
+    return [n for n in names if n not in UNSTABLE]
+
+
+def actions(obj):
+    try:
+        act = obj.queryAction()
+    except NotImplementedError:
+        return {}
+    return {act.getName(i): act.getDescription(i) for i in range(act.nActions)}
+
+
+def describe(obj):
+    line = f"{obj.getRoleName()} '{obj.name}'"
+    if obj.description:
+        line += f' "{obj.description}"'
+    line += f" [{' '.join(states(obj))}]"
+    acts = actions(obj)
+    if acts:
+        line += ' {' + ', '.join(f'{k}: {v}' if v else k for k, v in acts.items()) + '}'
+    try:
+        sel = obj.querySelection()
+        chosen = [sel.getSelectedChild(i) for i in range(sel.nSelectedChildren)]
+        line += ' selected: ' + (', '.join(f"'{c.name}'" for c in chosen if c is not None) or 'none')
+    except NotImplementedError:
+        pass
+    level = dict(a.split(':', 1) for a in obj.getAttributes() if ':' in a).get('level')
+    if level is not None:
+        line += f' level {level}'
+    return line
+
+
+def walk(obj, depth=0, out=None):
+    out = sys.stdout if out is None else out
+    print('  ' * depth + describe(obj), file=out)
+    if obj.getRole() in (pyatspi.ROLE_SCROLL_BAR,):
+        return
+    for child in obj:
+        if child is not None:
+            walk(child, depth + 1, out)
+
+
+def find_object(root, role, name):
+    if root.getRoleName() == role and root.name == name:
+        return root
+    for child in root:
+        if child is None:
+            continue
+        found = find_object(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def focus(pid, keys):
+    seen = []
+
+    def on_focus(event):
+        if event.detail1 != 1:
+            return
+        try:
+            if event.source.get_process_id() == pid:
+                seen.append(f"{event.source.getRoleName()} '{event.source.name}'")
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(on_focus, 'object:state-changed:focused')
+    loop = GLib.MainLoop()
+    pending = list(keys)
+
+    def step():
+        if seen_for_key:
+            print(f"{seen_for_key[0]} -> {' then '.join(seen) if seen else '(no focus event)'}")
+            seen_for_key.clear()
+        if not pending:
+            loop.quit()
+            return False
+        seen.clear()
+        key = pending.pop(0)
+        seen_for_key.append(key)
+        subprocess.run(['xdotool', 'key', key], check=True)
+        return True
+
+    seen_for_key = []
+    GLib.timeout_add(800, step)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(on_focus, 'object:state-changed:focused')
+
+
+def main():
+    command, pid = sys.argv[1], int(sys.argv[2])
+    if command == 'find':
+        sys.exit(0 if application(pid) is not None else 1)
+    win = window(pid, sys.argv[3])
+    if command == 'walk':
+        walk(win)
+    elif command == 'focus':
+        focus(pid, sys.argv[4:])
+    elif command == 'act':
+        obj = find_object(win, sys.argv[4], sys.argv[5])
+        if obj is None:
+            sys.exit(f"no {sys.argv[4]} '{sys.argv[5]}' in \"{sys.argv[3]}\"")
+        acts = obj.queryAction() if actions(obj) else None
+        if acts is None:
+            sys.exit(f"{describe(obj)}: no action")
+        print(acts.getName(0))
+        acts.doAction(0)
+    else:
+        sys.exit(f'unknown command {command}')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,67 @@
+# SPDX-License-Identifier: MIT
+# The author line on desktops with and without a web browser: where the desktop has no
+# program to open web addresses, a click on it does nothing, says nothing on the terminal
+# and leaves the dialog as it was; where the only launcher is a browser on PATH or one that
+# $BROWSER names, that one gets the address. The program writes nothing to the terminal.
+source "$(dirname "$0")/lib.sh"
+: "${ORVANTO_WEBSITE:?the configured website address}"
+
+start_x
+# A desktop session's runtime folder: without one the toolkit warns about it on its own.
+export XDG_RUNTIME_DIR="$E2E_TMP/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset BROWSER DEFAULT_BROWSER
+
+# A program that writes each call's arguments to $E2E_TMP/opened, at $1.
+stand_in() {
+    mkdir -p "$(dirname "$1")"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$E2E_TMP" >"$1"
+    chmod +x "$1"
+}
+
+# case name | the program's PATH (below $E2E_TMP) | stand-ins to make there | BROWSER | opened?
+cases=(
+    "nothing to open with|none||-|no"
+    "a browser on PATH only|firefox|firefox|-|yes"
+    "the browser BROWSER names|own|mi-navegador|mi-navegador|yes"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r name folder programs browser expected <<<"$row"
+    rm -f "$E2E_TMP/opened"
+    mkdir -p "$E2E_TMP/$folder"
+    for program in $programs; do stand_in "$E2E_TMP/$folder/$program"; done
+    browser_env=()
+    [[ "$browser" == - ]] || browser_env=(BROWSER="$browser")
+    (cd "$E2E_TMP" && exec env "${browser_env[@]}" PATH="$E2E_TMP/$folder" "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    E2E_PIDS+=("$APP_PID")
+    main=$(find_window "$APP_PID" '^Orvanto   Versión') || true
+    [[ -n "$main" ]] || fail "$name: no main window"
+    xdotool keyup alt ctrl shift super
+    click_in "$main" 152 196
+    about=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Acerca de Orvanto$' 2>/dev/null |
+        head -n1) || true
+    [[ -n "$about" ]] || fail "$name: no About dialog"
+    # The author line lies at 16,151 (258 x 79).
+    click_in "$about" 100 200
+    if [[ "$expected" == yes ]]; then
+        for i in $(seq 200); do [[ -s "$E2E_TMP/opened" ]] && break; sleep 0.05; done
+        [[ "$(cat "$E2E_TMP/opened" 2>/dev/null)" == "$ORVANTO_WEBSITE" ]] ||
+            fail "$name: the launcher was given '$(cat "$E2E_TMP/opened" 2>/dev/null)'"
+    fi
+    # Esc is handled after the click: once the dialog is hidden, the click's work is done.
+    xdotool windowactivate --sync "$about" 2>/dev/null || true
+    xdotool key Escape
+    for i in $(seq 100); do
+        xwininfo -id "$about" 2>/dev/null | grep -q 'Map State: IsViewable' || break
+        sleep 0.05
+    done
+    xwininfo -id "$about" | grep -q 'Map State: IsViewable' && fail "$name: Esc did not hide the dialog after the click"
+    [[ "$expected" == yes || ! -e "$E2E_TMP/opened" ]] || fail "$name: something was opened: $(cat "$E2E_TMP/opened")"
+    kill -0 "$APP_PID" 2>/dev/null || fail "$name: the program ended"
+    wmctrl -i -c "$main"
+    wait_exit "$APP_PID" 5
+    [[ "$EXIT_STATUS" == 0 ]] || fail "$name: exit status $EXIT_STATUS"
+    [[ ! -s "$E2E_TMP/app.log" ]] || fail "$name: the program wrote to the terminal: $(cat "$E2E_TMP/app.log")"
+done
+echo "PASS"

@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: MIT
+// An ext4 folder keeps its hash index after it shrinks: one that held thousands of entries
+// and now holds a few is still read in hash ranges, most of them empty. Made for real here
+// (filled, emptied, the few entries added, chosen by their hash so that the ranges are
+// empty in every way), each is read in ranges exactly as one pass reads it.
+#include "files/FileDescriptor.h"
+#include "files/FileNameCodec.h"
+#include "files/FolderListing.h"
+#include "files/IndexedFolder.h"
+#include "files/NamePattern.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+using forms::FileNameCodec;
+using forms::FolderListing;
+using forms::IndexedFolder;
+
+namespace {
+
+const forms::NamePattern kIcons(QStringLiteral("*.ico"));
+const forms::NamePattern kEverything(QStringLiteral("*"));
+constexpr int kFill = 3000; // entries a shrunk folder held once: dozens of blocks
+
+bool isExt4(const QString &folder)
+{
+    struct statfs system {};
+    return ::statfs(QFile::encodeName(folder).constData(), &system) == 0 && system.f_type == EXT4_SUPER_MAGIC;
+}
+
+// A folder on ext4: in the build tree when that is on ext4, else on an ext4 file system
+// made in a file and mounted for the test where this process may; `why` says what failed.
+class Ext4Place {
+public:
+    Ext4Place()
+    {
+        if (isExt4(QDir::currentPath())) {
+            place_ = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/shrunk-XXXXXX"));
+            return;
+        }
+        image_ = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/ext4-XXXXXX"));
+        const QString file = image_->filePath(QStringLiteral("image")), mounted = image_->filePath(QStringLiteral("m"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QFile::resize(file, qint64{64} << 20);
+        QDir().mkpath(mounted);
+        if (QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), file}) != 0) {
+            why_ = QStringLiteral("the build tree is not on ext4, and mkfs.ext4 could not make a file system");
+            return;
+        }
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), file, mounted}) !=
+            0) {
+            why_ = QStringLiteral("the build tree is not on ext4, and an ext4 image could not be mounted here");
+            return;
+        }
+        mounted_ = mounted;
+        place_ = std::make_unique<QTemporaryDir>(mounted + QStringLiteral("/shrunk-XXXXXX"));
+    }
+    ~Ext4Place()
+    {
+        place_.reset();
+        if (!mounted_.isEmpty())
+            QProcess::execute(QStringLiteral("umount"), {mounted_});
+    }
+    Ext4Place(const Ext4Place &) = delete;
+    Ext4Place &operator=(const Ext4Place &) = delete;
+
+    bool isValid() const { return place_ && place_->isValid(); }
+    QString path() const { return place_->path(); }
+    const QString &why() const { return why_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> image_, place_;
+    QString mounted_, why_;
+};
+
+struct Placed {
+    QByteArray name;
+    std::uint64_t position;
+};
+
+// Every entry as one pass from the start reads it, each with its position: the position
+// the read reported before it (the first's is 0). Empty when the positions go back.
+std::vector<Placed> placesOf(const QByteArray &folder)
+{
+    std::vector<Placed> found;
+    const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    alignas(dirent64) static char buffer[1 << 20];
+    std::uint64_t position = 0;
+    for (ssize_t got; fd.valid() && (got = ::getdents64(fd.get(), buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            found.push_back({QByteArray(entry->d_name), position});
+            if (std::uint64_t(entry->d_off) < position)
+                return {};
+            position = std::uint64_t(entry->d_off);
+            at += entry->d_reclen;
+        }
+    }
+    return found;
+}
+
+bool indexed(const QByteArray &folder)
+{
+    const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() && IndexedFolder::isIndexed(fd.get());
+}
+
+int rangeOf(std::uint64_t position, int ranges)
+{
+    int range = 0;
+    while (range + 1 < ranges && position >= IndexedFolder::rangeStart(range + 1, ranges))
+        ++range;
+    return range;
+}
+
+bool makeEntry(const QByteArray &path, bool folder)
+{
+    if (folder)
+        return ::mkdir(path.constData(), 0755) == 0;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// A folder once filled with `fill` entries, emptied, and given the entries `keep` chooses
+// among them by name and position: made again after the emptying, as a user would.
+// Names ending in ".ico" are made as icon files, the others as folders.
+class ShrunkFolder {
+public:
+    ShrunkFolder(const QString &place, const QString &name, int fill,
+                 const std::function<std::vector<QByteArray>(const std::vector<Placed> &)> &keep)
+        : path_(QFile::encodeName(place + QLatin1Char('/') + name))
+    {
+        if (::mkdir(path_.constData(), 0755) != 0)
+            return;
+        for (int i = 0; i < fill; ++i)
+            makeEntry(entry(i % 2 == 0 ? "icono" + QByteArray::number(i) + ".ico" : "carpeta" + QByteArray::number(i)),
+                      false);
+        std::vector<Placed> filled = placesOf(path_);
+        filled.erase(
+            std::remove_if(filled.begin(), filled.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
+            filled.end());
+        for (const Placed &p : filled)
+            ::unlink(entry(p.name).constData());
+        kept_ = keep(filled);
+        for (const QByteArray &name : kept_)
+            ok_ = makeEntry(entry(name), !name.endsWith(".ico")) && ok_;
+    }
+
+    bool isValid() const { return ok_; }
+    const QByteArray &bytes() const { return path_; }
+    QString path() const { return FileNameCodec::decode(path_); }
+    // The entries it holds now, with their positions, but the folder itself and its parent.
+    std::vector<Placed> places() const
+    {
+        std::vector<Placed> now = placesOf(path_);
+        now.erase(std::remove_if(now.begin(), now.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
+                  now.end());
+        return now;
+    }
+
+private:
+    QByteArray entry(const QByteArray &name) const { return path_ + '/' + name; }
+
+    QByteArray path_;
+    std::vector<QByteArray> kept_;
+    bool ok_ = true;
+};
+
+// Of the entries filled, `counts[i]` whose position lies in range i of counts.size();
+// icons and folders in turn, or folders alone.
+std::vector<QByteArray> pickPerRange(const std::vector<Placed> &filled, const std::vector<int> &counts,
+                                     bool foldersOnly)
+{
+    const int ranges = int(counts.size());
+    std::vector<int> wanted = counts;
+    std::vector<QByteArray> picked;
+    std::vector<bool> folderNext(counts.size(), true);
+    for (const Placed &p : filled) {
+        const auto range = std::size_t(rangeOf(p.position, ranges));
+        const bool isFolder = !p.name.endsWith(".ico");
+        if (wanted[range] == 0 || (foldersOnly && !isFolder) || (!foldersOnly && isFolder != folderNext[range]))
+            continue;
+        picked.push_back(p.name);
+        --wanted[range];
+        folderNext[range] = !folderNext[range];
+    }
+    return picked;
+}
+
+QStringList sorted(const std::vector<QString> &names)
+{
+    QStringList list(names.begin(), names.end());
+    list.sort();
+    return list;
+}
+
+QList<QByteArray> namesIn(const std::vector<Placed> &places, std::uint64_t begin, std::uint64_t end)
+{
+    QList<QByteArray> names;
+    for (const Placed &p : places) {
+        if (p.position >= begin && p.position < end)
+            names.append(p.name);
+    }
+    return names;
+}
+
+// What readRange visits, but the folder itself and its parent, in the order visited.
+QList<QByteArray> readRange(const QByteArray &folder, std::uint64_t begin, std::uint64_t end, int &error)
+{
+    QList<QByteArray> names;
+    const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    error =
+        IndexedFolder::readRange(fd.get(), begin, end, [&](const char *name, std::size_t length, unsigned char, int) {
+            if (name[0] != '.')
+                names.append(QByteArray(name, qsizetype(length)));
+        });
+    return names;
+}
+
+// Read in `ranges` ranges, the folder's listing is the one-pass listing, entry for entry.
+void compareWithOnePass(const QString &folder, int ranges)
+{
+    const FolderListing onePass = FolderListing::read(folder, nullptr, 1);
+    QCOMPARE(onePass.error(), 0);
+    for (const forms::NamePattern *pick : {static_cast<const forms::NamePattern *>(nullptr), &kIcons}) {
+        const FolderListing ranged = FolderListing::read(folder, pick, ranges);
+        QCOMPARE(ranged.error(), 0);
+        QCOMPARE(ranged.ranges(), ranges); // read in ranges indeed, not in one pass
+        QCOMPARE(sorted(ranged.subfolders()), sorted(onePass.subfolders()));
+        QCOMPARE(sorted(ranged.files(kIcons).value()), sorted(onePass.files(kIcons).value()));
+        if (!pick)
+            QCOMPARE(sorted(ranged.files(kEverything).value()), sorted(onePass.files(kEverything).value()));
+    }
+}
+
+} // namespace
+
+class ShrunkFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        place_ = std::make_unique<Ext4Place>();
+        if (!place_->isValid())
+            QSKIP(qPrintable(place_->why()));
+    }
+    void cleanupTestCase() { place_.reset(); }
+
+    void emptyRangesHandBackNoEntryOfAnother_data()
+    {
+        QTest::addColumn<std::vector<int>>("counts");
+        QTest::addColumn<bool>("foldersOnly");
+        const auto row = [](const char *name, std::vector<int> counts, bool foldersOnly = false) {
+            QTest::newRow(name) << counts << foldersOnly;
+        };
+        row("4 ranges: the first empty", {0, 2, 2, 2});
+        row("4 ranges: one in the middle empty", {2, 0, 2, 2});
+        row("4 ranges: both in the middle empty", {2, 0, 0, 2});
+        row("4 ranges: the last empty", {2, 2, 2, 0});
+        row("4 ranges: all but the last empty, one icon", {0, 0, 0, 1});
+        row("4 ranges: all but the second empty", {0, 1, 0, 0});
+        row("4 ranges: every other empty", {1, 0, 1, 0});
+        row("4 ranges: eight folders, all in the third", {0, 0, 8, 0}, true);
+        row("4 ranges: eight folders, spread", {3, 0, 5, 0}, true);
+        row("4 ranges: one entry in the whole folder, in the first", {1, 0, 0, 0});
+        row("4 ranges: none at all", {0, 0, 0, 0});
+        row("2 ranges: the first empty", {0, 3});
+        row("2 ranges: one entry in the whole folder, in the second", {0, 1});
+        row("3 ranges: the middle empty", {1, 0, 1});
+        row("7 ranges: most empty", {0, 1, 0, 0, 2, 0, 0});
+        row("7 ranges: one entry in the whole folder, in the last", {0, 0, 0, 0, 0, 0, 1});
+        row("16 ranges: twelve entries", {1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 2, 0, 1, 0, 0, 2});
+    }
+
+    void emptyRangesHandBackNoEntryOfAnother()
+    {
+        QFETCH(std::vector<int>, counts);
+        QFETCH(bool, foldersOnly);
+        const int ranges = int(counts.size());
+        const ShrunkFolder folder(
+            place_->path(), QStringLiteral("carpeta-%1").arg(QTest::currentDataTag()), kFill,
+            [&](const std::vector<Placed> &filled) { return pickPerRange(filled, counts, foldersOnly); });
+        QVERIFY(folder.isValid());
+        if (!indexed(folder.bytes()))
+            QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
+        // The folder is what the row says: so many entries in each range.
+        const std::vector<Placed> places = folder.places();
+        std::vector<int> held(counts.size(), 0);
+        for (const Placed &p : places)
+            ++held[std::size_t(rangeOf(p.position, ranges))];
+        QCOMPARE(held, counts);
+
+        // Each range reads its own entries and none of another's.
+        for (int i = 0; i < ranges; ++i) {
+            const std::uint64_t begin = IndexedFolder::rangeStart(i, ranges),
+                                end = IndexedFolder::rangeStart(i + 1, ranges);
+            int error = -1;
+            QCOMPARE(readRange(folder.bytes(), begin, end, error), namesIn(places, begin, end));
+            QCOMPARE(error, 0);
+        }
+        compareWithOnePass(folder.path(), ranges);
+    }
+
+    // Ranges bounded at an entry's very position, and one past or short of it: the entry
+    // is the range's that begins there, never the one that ends there.
+    void aRangeEndingOnAnEntryLeavesItToTheNext()
+    {
+        const ShrunkFolder folder(place_->path(), QStringLiteral("bordes"), kFill,
+                                  [](const std::vector<Placed> &filled) {
+                                      return pickPerRange(filled, {1, 1, 0, 2, 0, 0, 1, 1}, false);
+                                  });
+        QVERIFY(folder.isValid());
+        if (!indexed(folder.bytes()))
+            QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
+        const std::vector<Placed> places = folder.places();
+        QCOMPARE(places.size(), std::size_t(6));
+        const std::uint64_t end = IndexedFolder::rangeStart(1, 1);
+        std::vector<std::uint64_t> splits;
+        for (const Placed &p : places) {
+            splits.insert(splits.end(), {p.position - 1, p.position, p.position + 1});
+        }
+        for (const std::uint64_t split : splits) {
+            int before = -1, after = -1;
+            const QString at = QString::number(split, 16);
+            QVERIFY2(readRange(folder.bytes(), 0, split, before) == namesIn(places, 0, split), qPrintable(at));
+            QVERIFY2(readRange(folder.bytes(), split, end, after) == namesIn(places, split, end), qPrintable(at));
+            QCOMPARE(before, 0);
+            QCOMPARE(after, 0);
+        }
+        // Ranges from each entry to the next: each begins on its entry and ends on the
+        // next one's; and ranges of one position, each holding its entry alone.
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const std::uint64_t next = i + 1 < places.size() ? places[i + 1].position : end;
+            int error = -1;
+            QCOMPARE(readRange(folder.bytes(), places[i].position, next, error), QList<QByteArray>{places[i].name});
+            QCOMPARE(readRange(folder.bytes(), places[i].position, places[i].position + 1, error),
+                     QList<QByteArray>{places[i].name});
+            QCOMPARE(readRange(folder.bytes(), places[i].position - 1, places[i].position, error), QList<QByteArray>{});
+            QCOMPARE(error, 0);
+        }
+    }
+
+    // The smallest index ext4 makes: a folder grown just past one block (its index block
+    // and two leaves), then emptied down to one entry, to a few, and to every entry but
+    // the ones of one leaf.
+    void aFolderIndexedJustNowAndShrunk_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::newRow("one entry") << 1;
+        QTest::newRow("three entries") << 3;
+        QTest::newRow("the first half") << -1;
+    }
+
+    void aFolderIndexedJustNowAndShrunk()
+    {
+        QFETCH(int, keep);
+        const QByteArray path = QFile::encodeName(place_->path()) + "/recien-" + QByteArray::number(keep + 1);
+        QVERIFY(::mkdir(path.constData(), 0755) == 0);
+        int made = 0;
+        while (!indexed(path) && made < 2000)
+            QVERIFY(makeEntry(path + "/icono" + QByteArray::number(made++) + ".ico", false));
+        if (!indexed(path))
+            QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
+        struct stat info = {};
+        QVERIFY(::stat(path.constData(), &info) == 0);
+        QVERIFY(info.st_size <= 3 * info.st_blksize); // no more than an index and two leaves
+        std::vector<Placed> places = placesOf(path);
+        places.erase(
+            std::remove_if(places.begin(), places.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
+            places.end());
+        // Kept: every so many, so that the few lie apart; or the first half by hash, the
+        // rest of the hashes then holding nothing.
+        const std::size_t kept = keep < 0 ? places.size() / 2 : std::size_t(keep);
+        const std::size_t step = keep < 0 ? 1 : places.size() / kept;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (i % step != step / 2 || i / step >= kept)
+                QVERIFY(::unlink((path + '/' + places[i].name).constData()) == 0);
+        }
+        for (const int ranges : {2, 3, 4, 8})
+            compareWithOnePass(FileNameCodec::decode(path), ranges);
+        QCOMPARE(FolderListing::read(FileNameCodec::decode(path), nullptr, 4).files(kIcons).value().size(), kept);
+    }
+
+private:
+    std::unique_ptr<Ext4Place> place_;
+};
+
+QTEST_MAIN(ShrunkFolderTest)
+#include "ShrunkFolderTest.moc"

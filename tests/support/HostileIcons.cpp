@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// Icon files made to cost a decoder as much work as they can.
+#include "HostileIcons.h"
+
+#include "IconFileWriter.h"
+
+namespace testing_support {
+
+namespace {
+
+void putBe32(QByteArray &out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((v >> shift) & 0xFF));
+}
+
+std::uint32_t crc32(const QByteArray &bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1u ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+std::uint32_t adler32(const QByteArray &bytes)
+{
+    std::uint32_t a = 1, b = 0;
+    for (const char c : bytes) {
+        a = (a + static_cast<std::uint8_t>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+QByteArray ihdr(int width, int height, int bitDepth, int colourType)
+{
+    QByteArray data;
+    putBe32(data, static_cast<std::uint32_t>(width));
+    putBe32(data, static_cast<std::uint32_t>(height));
+    data.append(static_cast<char>(bitDepth)).append(static_cast<char>(colourType)).append(3, '\0');
+    return HostileIcons::chunk("IHDR", data);
+}
+
+QByteArray png(const QByteArray &header, const QByteArray &stream)
+{
+    return QByteArray::fromHex("89504e470d0a1a0a") + header + HostileIcons::chunk("IDAT", stream) +
+           HostileIcons::chunk("IEND", {});
+}
+
+// Writes deflate's bits, first bit lowest, as the format wants them.
+class BitWriter {
+public:
+    void bits(std::uint32_t value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bit((value >> i) & 1u);
+    }
+    // A Huffman code goes most significant bit first.
+    void code(std::uint32_t value, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            bit((value >> i) & 1u);
+    }
+    QByteArray finish()
+    {
+        if (used_)
+            out_.append(static_cast<char>(current_));
+        return out_;
+    }
+
+private:
+    void bit(std::uint32_t b)
+    {
+        current_ |= b << used_;
+        if (++used_ == 8) {
+            out_.append(static_cast<char>(current_));
+            current_ = 0;
+            used_ = 0;
+        }
+    }
+    QByteArray out_;
+    std::uint32_t current_ = 0;
+    int used_ = 0;
+};
+
+} // namespace
+
+QByteArray HostileIcons::chunk(const char *type, const QByteArray &data)
+{
+    QByteArray out;
+    putBe32(out, static_cast<std::uint32_t>(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out += typed;
+    putBe32(out, crc32(typed));
+    return out;
+}
+
+QByteArray HostileIcons::blankPng(int width, int height, int lastFilter)
+{
+    const qsizetype row = 1 + qsizetype{width} * 4;
+    QByteArray raw(row * height, '\0');
+    raw[row * (height - 1)] = static_cast<char>(lastFilter);
+    return png(ihdr(width, height, 8, 6), qCompress(raw, 9).mid(4)); // qCompress puts the size first
+}
+
+QByteArray HostileIcons::paddedPng(int padding)
+{
+    // Stored blocks throughout: empty ones (a header byte, a length of 0 and its complement),
+    // then the final one with the single row.
+    QByteArray stream = QByteArray::fromHex("7801");
+    for (int i = 0; i < padding / 5; ++i)
+        stream += QByteArray::fromHex("000000ffff");
+    const QByteArray raw = QByteArray::fromHex("00ff000080"); // filter 0, one red pixel at half alpha
+    stream += QByteArray::fromHex("010500faff") + raw;
+    putBe32(stream, adler32(raw));
+    return png(ihdr(1, 1, 8, 6), stream);
+}
+
+QByteArray HostileIcons::deepBomb(int side, std::int64_t inflated)
+{
+    // One block with its own codes: a zero byte, then matches of 258 bytes one back, each
+    // written in two bits (length 258 in one, the only distance in the other).
+    BitWriter w;
+    w.bits(1, 1);  // the final block
+    w.bits(2, 2);  // with codes of its own
+    w.bits(29, 5); // 286 literal and length codes
+    w.bits(0, 5);  // one distance code
+    w.bits(14, 4); // 18 code length codes, in the format's order
+    // Lengths of the code length codes, in the order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1:
+    // 18 (a run of zeros) gets 1 bit, 1 and 2 get 2 bits.
+    for (const int length : {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2})
+        w.bits(static_cast<std::uint32_t>(length), 3);
+    // Code lengths: symbol 0 and end of block 2 bits, length 258 (symbol 285) 1 bit, and the
+    // distance code 1 bit; zeros between. Codes: 18 = 0, 1 = 10, 2 = 11.
+    const auto two = [&w] { w.code(3, 2); };
+    const auto one = [&w] { w.code(2, 2); };
+    const auto zeros = [&w](int n) {
+        w.code(0, 1);
+        w.bits(static_cast<std::uint32_t>(n - 11), 7);
+    };
+    two();      // symbol 0
+    zeros(138); // 1 .. 138
+    zeros(117); // 139 .. 255
+    two();      // 256, the end of the block
+    zeros(28);  // 257 .. 284
+    one();      // 285
+    one();      // distance code 0
+    // Literal/length codes: 285 = 0, 0 = 10, 256 = 11; distance 0 = 0.
+    w.code(2, 2);
+    const std::int64_t matches = (inflated - 1) / 258;
+    for (std::int64_t i = 0; i < matches; ++i)
+        w.code(0, 2);
+    w.code(3, 2);
+    QByteArray stream = QByteArray::fromHex("7801") + w.finish();
+    const std::int64_t total = 1 + matches * 258;
+    putBe32(stream, static_cast<std::uint32_t>(total % 65521) << 16 | 1u); // Adler-32 of zeros
+    return png(ihdr(side, side, 16, 6), stream);
+}
+
+QByteArray HostileIcons::sameEntry(const QByteArray &data, int count, bool shrinking)
+{
+    QByteArray out;
+    IconFileWriter::putU16(out, 0);
+    IconFileWriter::putU16(out, 1);
+    IconFileWriter::putU16(out, static_cast<std::uint32_t>(count));
+    for (int i = 0; i < count; ++i) {
+        out.append(4, '\0'); // width, height, colours, reserved: the data's own header decides
+        IconFileWriter::putU16(out, 1);
+        IconFileWriter::putU16(out, 32);
+        IconFileWriter::putU32(out, static_cast<std::uint32_t>(data.size() - (shrinking ? i : 0)));
+        IconFileWriter::putU32(out, static_cast<std::uint32_t>(6 + 16 * count));
+    }
+    return out + data;
+}
+
+std::vector<HostileIcons::File> HostileIcons::all(Size size)
+{
+    const bool full = size == Size::Full;
+    std::vector<File> files;
+    const QByteArray badLastRow = blankPng(1024, 1024, 5);
+    files.push_back({"bad_last_row_x1000", sameEntry(badLastRow, 1000), 0, 0, 1});
+    files.push_back({"bad_last_row_x65535", sameEntry(badLastRow, 65535), 0, 0, 1});
+    // Padding far beyond what one pixel needs is refused unread; a little is shown.
+    files.push_back({"padded_1x1_x1000", sameEntry(paddedPng(full ? 4 * 1024 * 1024 : 64 * 1024), 1000), 0, 0, 0});
+    files.push_back({"padded_1x1_slightly_x1000", sameEntry(paddedPng(1024), 1000), 1000, 1000, 1});
+    // The same padding under a thousand different sizes: each is measured, until measuring has
+    // cost what the file may spend.
+    files.push_back({"padded_1x1_sizes_x1000", sameEntry(paddedPng(full ? 4 * 1024 * 1024 : 64 * 1024), 1000, true), 0,
+                     0, 0, false});
+    // Inflating to 2 GiB (or 64 MiB): whatever a decoder shows, it shows only the 1024 x 1024
+    // picture the header names.
+    files.push_back(
+        {"deep_bomb", sameEntry(deepBomb(1024, full ? std::int64_t{2} << 30 : std::int64_t{64} << 20), 1), 0, 1, 1});
+
+    // Different broken pictures, each as large as allowed: only what the budget pays for is
+    // tried (four of 1024 x 1024).
+    std::vector<IconFileWriter::Entry> different;
+    for (int i = 0; i < 16; ++i) {
+        IconFileWriter::Entry e;
+        e.data = blankPng(1024, 1024 - i, 5);
+        different.push_back(e);
+    }
+    files.push_back({"bad_different_x16", IconFileWriter::icon(different), 0, 0, 4});
+
+    // Thousands of tiny pictures, each in its own bytes: each counts as 64 x 64, so 1,024 are
+    // tried and shown.
+    const int tiny = full ? 65535 : 4096;
+    IconFileWriter::Bitmap dot;
+    dot.width = dot.height = 1;
+    dot.bpp = 32;
+    dot.pixels = {0xFF00FF00};
+    std::vector<IconFileWriter::Entry> dots(static_cast<std::size_t>(tiny), IconFileWriter::entryFor(dot));
+    files.push_back({"tiny_different_x" + std::to_string(tiny), IconFileWriter::icon(dots), 1024, 1024, 1024});
+    return files;
+}
+
+} // namespace testing_support
