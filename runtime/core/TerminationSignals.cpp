@@ -53,7 +53,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        struct sigaction before {};
+        struct sigaction before = {};
         // A signal the program was started to ignore (nohup) stays ignored.
         if (::sigaction(kSignals[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
             continue;

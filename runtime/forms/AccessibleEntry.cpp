@@ -12,6 +12,11 @@ namespace forms {
 
 AccessibleEntry::AccessibleEntry(QAbstractItemView *view, int row) : view_(view), row_(row) {}
 
+int AccessibleEntry::row() const noexcept
+{
+    return row_;
+}
+
 QModelIndex AccessibleEntry::index() const
 {
     if (!view_ || !view_->model() || row_ >= view_->model()->rowCount())

@@ -21,10 +21,7 @@ class AccessibleEntry : public QAccessibleInterface,
 public:
     AccessibleEntry(QAbstractItemView *view, int row);
 
-    int row() const noexcept
-    {
-        return row_;
-    }
+    int row() const noexcept;
 
     bool isValid() const override;
     QObject *object() const override;

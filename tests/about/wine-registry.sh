@@ -10,7 +10,8 @@ fi
 wine=$(command -v wine64 || true)
 [[ -z "$wine" && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
 if [[ -z "$wine" ]]; then
-    echo "SKIP: wine64 not found; the Windows registry test cannot run"
+    # script/setup installs wine64 only where the release's archive has it (Debian testing has not).
+    echo "SKIP: wine64 is not installed (not in this release's archive?); the Windows registry test cannot run"
     exit 77
 fi
 wineserver=$(dirname "$wine")/wineserver

@@ -36,15 +36,15 @@ private slots:
 
     void anIgnoredRequestStaysIgnoredAndTheDefaultComesBack()
     {
-        struct sigaction ignore {};
+        struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        struct sigaction before {};
+        struct sigaction before = {};
         QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
         {
             forms::TerminationSignals watcher;
             QSignalSpy received(&watcher, &forms::TerminationSignals::received);
-            struct sigaction now {};
+            struct sigaction now = {};
             QCOMPARE(::sigaction(SIGHUP, nullptr, &now), 0);
             QVERIFY(now.sa_handler == SIG_IGN);
             QCOMPARE(::sigaction(SIGTERM, nullptr, &now), 0);
@@ -53,7 +53,7 @@ private slots:
             QTest::qWait(50);
             QCOMPARE(received.count(), 0);
         }
-        struct sigaction after {};
+        struct sigaction after = {};
         QCOMPARE(::sigaction(SIGTERM, nullptr, &after), 0);
         QVERIFY(after.sa_handler == SIG_DFL);
         QCOMPARE(::sigaction(SIGHUP, nullptr, &after), 0);

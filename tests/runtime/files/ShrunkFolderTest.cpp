@@ -36,7 +36,7 @@ constexpr int kFill = 3000; // entries a shrunk folder held once: dozens of bloc
 
 bool isExt4(const QString &folder)
 {
-    struct statfs system {};
+    struct statfs system = {};
     return ::statfs(QFile::encodeName(folder).constData(), &system) == 0 && system.f_type == EXT4_SUPER_MAGIC;
 }
 
@@ -318,10 +318,10 @@ private slots:
     // is the range's that begins there, never the one that ends there.
     void aRangeEndingOnAnEntryLeavesItToTheNext()
     {
-        const ShrunkFolder folder(place_->path(), QStringLiteral("bordes"), kFill,
-                                  [](const std::vector<Placed> &filled) {
-                                      return pickPerRange(filled, {1, 1, 0, 2, 0, 0, 1, 1}, false);
-                                  });
+        const auto pick = [](const std::vector<Placed> &filled) {
+            return pickPerRange(filled, {1, 1, 0, 2, 0, 0, 1, 1}, false);
+        };
+        const ShrunkFolder folder(place_->path(), QStringLiteral("bordes"), kFill, pick);
         QVERIFY(folder.isValid());
         if (!indexed(folder.bytes()))
             QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
