@@ -8,7 +8,6 @@
 
 #include <QImage>
 
-
 #include <algorithm>
 #include <array>
 #include <bit>
