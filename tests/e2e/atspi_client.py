@@ -49,6 +49,20 @@ def window(pid, title, seconds=20):
     sys.exit(f'no window "{title}" of process {pid} on the accessibility bus')
 
 
+# Roles by their number, named as the client library's constants name them: newer releases of
+# the library print some roles under new names ("button" for "push button"), which no walk
+# should depend on. Where two constants share a number the longer, older name is kept.
+ROLE_NAMES = {}
+for constant in sorted(name for name in dir(pyatspi) if name.startswith('ROLE_')):
+    value, spoken = getattr(pyatspi, constant), constant[len('ROLE_'):].lower().replace('_', ' ')
+    if isinstance(value, int) and len(spoken) > len(ROLE_NAMES.get(value, '')):
+        ROLE_NAMES[value] = spoken
+
+
+def role_name(obj):
+    return ROLE_NAMES.get(obj.getRole(), obj.getRoleName())
+
+
 def states(obj):
     names = sorted(pyatspi.stateToString(s) for s in obj.getState().getStates())
     return [n for n in names if n not in UNSTABLE]
@@ -63,7 +77,7 @@ def actions(obj):
 
 
 def describe(obj):
-    line = f"{obj.getRoleName()} '{obj.name}'"
+    line = f"{role_name(obj)} '{obj.name}'"
     if obj.description:
         line += f' "{obj.description}"'
     line += f" [{' '.join(states(obj))}]"
@@ -93,7 +107,7 @@ def walk(obj, depth=0, out=None):
 
 
 def find_object(root, role, name):
-    if root.getRoleName() == role and root.name == name:
+    if role_name(root) == role and root.name == name:
         return root
     for child in root:
         if child is None:
@@ -112,7 +126,7 @@ def focus(pid, keys):
             return
         try:
             if event.source.get_process_id() == pid:
-                seen.append(f"{event.source.getRoleName()} '{event.source.name}'")
+                seen.append(f"{role_name(event.source)} '{event.source.name}'")
         except Exception:
             pass
 

@@ -59,21 +59,32 @@ win=$(find_window "$APP_PID" '^Orvanto') || true
 wmctrl -i -c "$win"
 wait_exit "$APP_PID" 2
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit when started among stand-in libraries: $EXIT_STATUS"
-# Outside a desktop session (su, sudo: no runtime folder named) the terminal stays quiet and
-# no runtime folder is made in the temporary folder, in every locale.
-mkdir -p "$E2E_TMP/fuera"/{home,tmp}
-chmod 0700 "$E2E_TMP/fuera/home"
-for locale in C.UTF-8 es_ES.ISO-8859-1; do
-    (exec env -u XDG_RUNTIME_DIR LC_ALL=$locale HOME="$E2E_TMP/fuera/home" TMPDIR="$E2E_TMP/fuera/tmp" \
-        "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+# Outside a desktop session (su, sudo: no runtime folder named) the program prints nothing more
+# than it does inside one in the same locale (nothing at all in a UTF-8 locale; newer toolkits
+# say that they switch a locale that is not UTF-8 to UTF-8, session or not), and no runtime
+# folder is made in the temporary folder.
+mkdir -p "$E2E_TMP/fuera"/{home,tmp} "$E2E_TMP/dentro"
+chmod 0700 "$E2E_TMP/fuera/home" "$E2E_TMP/dentro"
+start_and_close() { # LOG ENV...: the program started with the environment, its window closed
+    local log=$1
+    shift
+    (exec env "$@" "$ORVANTO_BIN") >"$log" 2>&1 &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")
     win=$(find_window "$APP_PID" '^Orvanto') || true
-    [[ -n "$win" ]] || fail "no window outside a session with LC_ALL=$locale"
+    [[ -n "$win" ]] || fail "no window with $*"
     wmctrl -i -c "$win"
     wait_exit "$APP_PID" 5
-    [[ "$EXIT_STATUS" == 0 ]] || fail "exit outside a session with LC_ALL=$locale: $EXIT_STATUS"
-    [[ ! -s "$E2E_TMP/app.log" ]] || fail "printed outside a session with LC_ALL=$locale: $(cat "$E2E_TMP/app.log")"
+    [[ "$EXIT_STATUS" == 0 ]] || fail "exit with $*: $EXIT_STATUS"
+}
+for locale in C.UTF-8 es_ES.ISO-8859-1; do
+    start_and_close "$E2E_TMP/inside.log" XDG_RUNTIME_DIR="$E2E_TMP/dentro" LC_ALL=$locale HOME="$E2E_TMP/fuera/home" \
+        TMPDIR="$E2E_TMP/fuera/tmp"
+    [[ $locale != *UTF-8 || ! -s "$E2E_TMP/inside.log" ]] || fail "printed with LC_ALL=$locale: $(cat "$E2E_TMP/inside.log")"
+    start_and_close "$E2E_TMP/app.log" -u XDG_RUNTIME_DIR LC_ALL=$locale HOME="$E2E_TMP/fuera/home" \
+        TMPDIR="$E2E_TMP/fuera/tmp"
+    cmp -s "$E2E_TMP/inside.log" "$E2E_TMP/app.log" ||
+        fail "printed outside a session with LC_ALL=$locale: $(diff "$E2E_TMP/inside.log" "$E2E_TMP/app.log")"
     made=$(find "$E2E_TMP/fuera" -mindepth 2)
     [[ -z "$made" ]] || fail "made outside a session with LC_ALL=$locale: $made"
 done

@@ -53,13 +53,18 @@ if stock != ["orvanto"]:
 for size in (64, 128):
     if size not in cached:
         fail("no %d px icon in the catalogue, only %r" % (size, sorted(cached)))
+# Each cached icon is written where the catalogue says; a PNG (what older composers write) is
+# checked for its size, another format (newer ones write JPEG XL) for being a picture at all.
 for size, name in sorted(cached.items()):
-    png = "%s/%dx%d/%s" % (icons, size, size, name)
+    picture = "%s/%dx%d/%s" % (icons, size, size, name)
     try:
-        head = open(png, "rb").read(24)
+        head = open(picture, "rb").read(24)
     except OSError:
-        fail("catalogue names %s, which compose did not write" % png)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (size, size):
-        fail("%s is not a %d px PNG" % (png, size))
+        fail("catalogue names %s, which compose did not write" % picture)
+    if head[:8] == b"\x89PNG\r\n\x1a\n":
+        if struct.unpack(">II", head[16:24]) != (size, size):
+            fail("%s is not a %d px PNG" % (picture, size))
+    elif len(head) < 12:
+        fail("%s is no picture" % picture)
 PY
 echo "PASS"
