@@ -99,7 +99,17 @@ check_table() {
         fi
     done
 }
-focused_entries() { grep -Ec "list item '[^']*' \[[^]]*\bfocused\b" "$E2E_TMP/$1" || true; }
+# Entries that claim the focus, leaving out what lies under a closed drop-down list (newer
+# toolkits list its pop-up, off screen, with its own current entry).
+focused_entries() {
+    awk 'BEGIN { skip = -1 }
+         { match($0, /^ */); depth = RLENGTH }
+         skip >= 0 && depth > skip { next }
+         { skip = -1 }
+         /^ *combo box .*\[[^]]*collapsed/ { skip = depth }
+         /^ *list item .*\[[^]]*focused/ { n++ }
+         END { print n + 0 }' "$E2E_TMP/$1"
+}
 
 shot "$main" accessibility-chosen
 open_window Prueba image Normal '^Prueba$' 'Orvanto - Versión 1.0.8 box.ico'
