@@ -10,13 +10,17 @@ deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
 # The package build compiles the program only, no test.
 ! grep -q "LifecycleTest" "$out/build.log" || fail "the package build built the tests"
 
-# Errors and warnings, overrides applied.
-report=$(lintian --fail-on error,warning "$out"/orvanto_*.changes 2>&1) || fail "lintian: $report"
-report=$(grep -v 'running with root privileges' <<<"$report" || true)
+# Errors and warnings, overrides applied. Newer lintian (Debian 13 on) no longer takes the
+# program's Spanish "Autor" for a misspelling, and calls the override that says so, which
+# older lintian needs, mismatched: that one is no fault.
+spanish_override='mismatched-override spelling-error-in-binary Autor Author'
+report=$(lintian --fail-on none "$out"/orvanto_*.changes 2>&1) || fail "lintian: $report"
+report=$(grep -v -e 'running with root privileges' -e "$spanish_override" -e '^N: ' <<<"$report" || true)
 [[ -z "$report" ]] || fail "lintian reports: $report"
 # At the pedantic informational level too, the Spanish word "autor" is no misspelling: the
 # overrides say the texts are Spanish.
 report=$(lintian -I --pedantic "$out"/orvanto_*.changes 2>&1 || true)
+report=$(grep -v -e "$spanish_override" <<<"$report" || true)
 ! grep -qi 'autor' <<<"$report" || fail "lintian takes Spanish for English: $(grep -i autor <<<"$report")"
 
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
