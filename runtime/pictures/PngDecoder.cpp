@@ -353,6 +353,119 @@ __attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, st
 }
 #endif
 
+#if defined(ORVANTO_CPU_DISPATCH)
+// Up to four Paeth rows of six- or eight-byte pixels at once, each a pixel behind the row above
+// it as above: rows 0 and 1 in the halves of one register, rows 2 and 3 in another, so that
+// two chains of two run side by side.
+struct PaethQuads {
+    __m256i a0, c0, a1, c1; // the pixels to the left and above-left, rows 0-1 and 2-3
+};
+
+template <std::size_t Bpp>
+__attribute__((target("avx2"))) inline void paethQuadStep(PaethQuads &q, const std::uint8_t *const *in,
+                                                          std::uint8_t *const *out, __m128i up)
+{
+    // Above row 0: `up`; above rows 1, 2 and 3: the pixel the row over it finished last step.
+    const __m256i b0 =
+        _mm256_blend_epi32(_mm256_permute4x64_epi64(q.a0, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_cvtepu8_epi16(up), 0x0F);
+    const __m256i b1 = _mm256_permute2x128_si256(q.a0, q.a1, 0x21);
+    q.a0 = paethStep4(q.a0, b0, q.c0,
+                      _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(loadPixel<Bpp>(in[0]), loadPixel<Bpp>(in[1]))));
+    q.a1 = paethStep4(q.a1, b1, q.c1,
+                      _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(loadPixel<Bpp>(in[2]), loadPixel<Bpp>(in[3]))));
+    const __m128i first = _mm_packus_epi16(_mm256_castsi256_si128(q.a0), _mm256_extracti128_si256(q.a0, 1));
+    const __m128i second = _mm_packus_epi16(_mm256_castsi256_si128(q.a1), _mm256_extracti128_si256(q.a1, 1));
+    storePixel<Bpp>(out[0], first);
+    storePixel<Bpp>(out[1], _mm_srli_si128(first, 8));
+    storePixel<Bpp>(out[2], second);
+    storePixel<Bpp>(out[3], _mm_srli_si128(second, 8));
+    q.c0 = b0;
+    q.c1 = b1;
+}
+
+template <std::size_t Bpp>
+__attribute__((target("avx2"))) void paethQuadsAvx2(std::uint8_t *const *rows, std::size_t count,
+                                                    const std::uint8_t *above, std::size_t pixels)
+{
+    static_assert(Bpp > 4 && Bpp <= 8);
+    alignas(16) static constexpr std::uint8_t zeros[8] = {};
+    std::uint8_t unused[8];
+    PaethQuads q{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    // While a row has not begun or has ended, it reads zeros and writes to `unused`; in between
+    // (most of the steps, on a wide image) every row is inside, and nothing needs choosing.
+    auto edgeStep = [&](std::size_t t) {
+        const std::uint8_t *in[4];
+        std::uint8_t *out[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const bool inside = k < count && t >= k && t - k < pixels;
+            in[k] = inside ? rows[k] + (t - k) * Bpp : zeros;
+            out[k] = inside ? rows[k] + (t - k) * Bpp : unused;
+        }
+        paethQuadStep<Bpp>(q, in, out, t < pixels ? loadPixel<Bpp>(above + t * Bpp) : _mm_setzero_si128());
+    };
+    std::size_t t = 0;
+    for (; t < std::min(count - 1, pixels); ++t)
+        edgeStep(t);
+    if (t == count - 1) {
+        const std::uint8_t *in[4];
+        std::uint8_t *out[4];
+        std::size_t step[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const bool row = k < count;
+            in[k] = row ? rows[k] + (t - k) * Bpp : zeros;
+            out[k] = row ? rows[k] + (t - k) * Bpp : unused;
+            step[k] = row ? Bpp : 0;
+        }
+        for (; t < pixels; ++t) {
+            paethQuadStep<Bpp>(q, in, out, loadPixel<Bpp>(above + t * Bpp));
+            for (std::size_t k = 0; k < 4; ++k)
+                in[k] += step[k], out[k] += step[k];
+        }
+    }
+    for (; t + 1 < pixels + count; ++t)
+        edgeStep(t);
+}
+#endif
+
+// Where the CPU has AVX2, the run of Paeth rows that starts at `first` (rows `stride` bytes
+// apart, `left` of them in the image or pass) is unfiltered side by side, up to four rows.
+// Returns how many rows it took: none where the next row is not Paeth too, or the pixels are
+// single bytes.
+std::size_t unfilterPaethRun(std::uint8_t *first, std::size_t stride, std::size_t left, const std::uint8_t *above,
+                             std::size_t pixels, std::size_t bpp)
+{
+#if defined(ORVANTO_CPU_DISPATCH)
+    const std::size_t most = bpp < 2 || !haveAvx2() ? 1 : 4;
+    if (most < 2 || left < 2 || first[-1] != 4 || first[stride - 1] != 4)
+        return 0;
+    std::uint8_t *group[4] = {first};
+    std::size_t count = 1;
+    while (count < most && count < left && first[count * stride - 1] == 4)
+        group[count] = first + count * stride, ++count;
+    switch (bpp) {
+    case 2:
+        paethRowsAvx2<2>(group, count, above, pixels);
+        break;
+    case 3:
+        paethRowsAvx2<3>(group, count, above, pixels);
+        break;
+    case 4:
+        paethRowsAvx2<4>(group, count, above, pixels);
+        break;
+    case 6:
+        paethQuadsAvx2<6>(group, count, above, pixels);
+        break;
+    default:
+        paethQuadsAvx2<8>(group, count, above, pixels);
+        break;
+    }
+    return count;
+#else
+    (void)first, (void)stride, (void)left, (void)above, (void)pixels, (void)bpp;
+    return 0;
+#endif
+}
+
 // One-byte pixels (grey and palette images): the byte to the left is kept in a register, not
 // read back from the row just written, which would put a store-to-load round trip into every
 // step of the chain.
@@ -386,8 +499,18 @@ void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size
     if (bpp == 1)
         return unfilterBytes(filter, row, prev, n);
 #if defined(ORVANTO_CPU_DISPATCH)
-    if (filter == 4 && (bpp == 3 || bpp == 4) && haveAvx2())
-        return bpp == 4 ? paethAvx2<4>(row, prev, n) : paethAvx2<3>(row, prev, n);
+    if (filter == 4 && bpp >= 3 && haveAvx2()) {
+        switch (bpp) {
+        case 3:
+            return paethAvx2<3>(row, prev, n);
+        case 4:
+            return paethAvx2<4>(row, prev, n);
+        case 6:
+            return paethAvx2<6>(row, prev, n);
+        default:
+            return paethAvx2<8>(row, prev, n);
+        }
+    }
 #endif
 #if defined(__SSE2__)
     if (bpp == 4)
@@ -439,18 +562,23 @@ void rowGreyAlpha(const std::uint8_t *src, QRgb *dst, int from, int width)
 }
 
 #if defined(__SSE2__)
-// Four grey+alpha pixels at a time: G, A pairs spread to G, G, G, A words.
+// The four G, A byte pairs in the low half of `pairs` spread to G, G, G, A words.
+__m128i greyAlphaToArgb(__m128i pairs)
+{
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FFFFu)), low = _mm_set1_epi32(0xFF);
+    const __m128i doubled = _mm_unpacklo_epi8(pairs, pairs); // G G A A per pixel
+    return _mm_or_si128(_mm_and_si128(doubled, keep), _mm_slli_epi32(_mm_and_si128(doubled, low), 16));
+}
+
+// Four grey+alpha pixels at a time.
 void rowGreyAlphaBaseline(const std::uint8_t *src, QRgb *dst, int width)
 {
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FFFFu)), low = _mm_set1_epi32(0xFF);
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         std::uint64_t pairs;
         std::memcpy(&pairs, src + 2 * std::size_t(x), sizeof pairs);
-        const __m128i ga = _mm_cvtsi64_si128(static_cast<long long>(pairs));
-        const __m128i doubled = _mm_unpacklo_epi8(ga, ga); // G G A A per pixel
-        const __m128i v = _mm_or_si128(_mm_and_si128(doubled, keep), _mm_slli_epi32(_mm_and_si128(doubled, low), 16));
+        const __m128i v = greyAlphaToArgb(_mm_cvtsi64_si128(static_cast<long long>(pairs)));
         const __m128i alpha = _mm_and_si128(v, alphaBits);
         __m128i out = v;
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
@@ -686,23 +814,26 @@ private:
 
 // Rows of 16-bit samples. Colours with alpha are premultiplied before they are narrowed, as
 // Qt's reader does it: c * a / 65535 rounded, then narrowed; the alpha is narrowed. A tRNS
-// colour is compared at 16 bits.
-void row16(int colourType, const Colours &colours, const std::uint8_t *src, QRgb *dst, std::uint32_t width)
+// colour is compared at 16 bits. One pixel at a time, from pixel `from` on.
+void row16Plain(int colourType, const Colours &colours, const std::uint8_t *src, QRgb *dst, std::uint32_t from,
+                std::uint32_t width)
 {
     auto times = [](std::uint32_t c, std::uint32_t a) {
         const std::uint64_t t = std::uint64_t{c} * a;
         return narrow(static_cast<std::uint32_t>((2 * t + 65535) / 131070));
     };
     const bool keyed = colours.haveTransparency;
+    const std::size_t step = 2 * static_cast<std::size_t>(channelsOf(colourType));
+    src += step * from;
     switch (colourType) {
     case kGrey:
-        for (std::uint32_t x = 0; x < width; ++x, src += 2) {
+        for (std::uint32_t x = from; x < width; ++x, src += step) {
             const std::uint32_t v = be16(src);
             dst[x] = keyed && v == colours.stored[0] ? 0 : 0xFF000000u | narrow(v) * 0x010101u;
         }
         return;
     case kRgb:
-        for (std::uint32_t x = 0; x < width; ++x, src += 6) {
+        for (std::uint32_t x = from; x < width; ++x, src += step) {
             const std::uint32_t r = be16(src), g = be16(src + 2), b = be16(src + 4);
             const bool clear = keyed && r == colours.stored[0] && g == colours.stored[1] && b == colours.stored[2];
             dst[x] = clear ? 0 : qRgb(int(narrow(r)), int(narrow(g)), int(narrow(b)));
@@ -712,8 +843,7 @@ void row16(int colourType, const Colours &colours, const std::uint8_t *src, QRgb
         break;
     }
     const bool grey = colourType == kGreyAlpha;
-    const std::size_t step = grey ? 4 : 8;
-    for (std::uint32_t x = 0; x < width; ++x, src += step) {
+    for (std::uint32_t x = from; x < width; ++x, src += step) {
         const std::uint32_t r = be16(src), g = grey ? r : be16(src + 2), b = grey ? r : be16(src + 4);
         const std::uint32_t a = be16(src + step - 2);
         if (a == 65535)
@@ -725,46 +855,275 @@ void row16(int colourType, const Colours &colours, const std::uint8_t *src, QRgb
     }
 }
 
-// Unfilters every row of every pass in place and writes its pixels into `image`. False when a
-// row names a filter that does not exist.
-bool decodeRows(const PngDecoder::Header &h, const Colours &colours, const std::vector<Pass> &passes, std::uint8_t *raw,
+#if defined(__SSE2__)
+// Eight 16-bit values, given as their high and low bytes in 16-bit lanes, to their nearest
+// 8-bit values, as narrow() gives them. With v = 256h + l, v / 257 = h + (l - h) / 257, and
+// that last part rounds to -1, 0 or 1.
+__m128i narrowedParts8(__m128i high, __m128i low)
+{
+    const __m128i d = _mm_sub_epi16(low, high);
+    return _mm_add_epi16(_mm_sub_epi16(high, _mm_cmpgt_epi16(d, _mm_set1_epi16(128))),
+                         _mm_cmplt_epi16(d, _mm_set1_epi16(-128)));
+}
+
+// Eight 16-bit samples as stored, high byte first.
+__m128i narrowed8(__m128i stored)
+{
+    return narrowedParts8(_mm_and_si128(stored, _mm_set1_epi16(0xFF)), _mm_srli_epi16(stored, 8));
+}
+
+// Eight products t = c * a of 16-bit samples, given as their high and low halves, to t / 65535
+// rounded and then narrowed, as row16Plain() works them out, all in 16-bit lanes. t / 65535
+// rounded is floor(s / 65535) for s = t + 32767, which is (s + (s >> 16) + 1) >> 16: the high
+// half of s, plus one where its low half, its high half and 1 carry out of 16 bits.
+__m128i productsNarrowed8(__m128i high, __m128i low)
+{
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i sHigh = _mm_sub_epi16(high, _mm_cmpgt_epi16(_mm_xor_si128(low, bias), _mm_setzero_si128()));
+    const __m128i sLow = _mm_add_epi16(low, _mm_set1_epi16(32767));
+    // Unsigned, no carry is ~sLow > sHigh; with the bias, a signed comparison tells it.
+    const __m128i noCarry = _mm_cmpgt_epi16(_mm_xor_si128(sLow, _mm_set1_epi16(0x7FFF)), _mm_xor_si128(sHigh, bias));
+    const __m128i q = _mm_add_epi16(_mm_add_epi16(sHigh, _mm_set1_epi16(1)), noCarry);
+    return narrowedParts8(_mm_srli_epi16(q, 8), _mm_and_si128(q, _mm_set1_epi16(0xFF)));
+}
+
+// Eight stored 16-bit samples of pixels that end in their alpha, to 8-bit values in 16-bit
+// lanes: colours premultiplied at 16 bits, then narrowed; the alpha narrowed. `alphaLanes` marks
+// the alpha lanes, and `Spread` is the word shuffle that copies each pixel's alpha to all of
+// its lanes. Whole runs of clear or opaque pixels, most of an icon, skip the products.
+template <int Spread> __m128i premultipliedNarrowed8(__m128i stored, __m128i alphaLanes)
+{
+    const __m128i alpha = _mm_and_si128(stored, alphaLanes), zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(alpha, alphaLanes)) == 0xFFFF)
+        return narrowed8(stored); // c * 65535 / 65535 is c
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(alpha, zero)) == 0xFFFF)
+        return zero;
+    const __m128i c = _mm_or_si128(_mm_slli_epi16(stored, 8), _mm_srli_epi16(stored, 8));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, Spread), Spread);
+    const __m128i colours = productsNarrowed8(_mm_mulhi_epu16(c, a), _mm_mullo_epi16(c, a));
+    return _mm_or_si128(_mm_andnot_si128(alphaLanes, colours), _mm_and_si128(alphaLanes, narrowed8(stored)));
+}
+
+// Sixteen-bit grey or RGB samples narrowed to a row of the 8-bit kind, sixteen at a time; the
+// tail is read in place by row16Plain.
+std::size_t narrowSamples(const std::uint8_t *src, std::uint8_t *dst, std::size_t samples)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= samples; i += 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(narrowed8(first), narrowed8(second)));
+    }
+    return i;
+}
+
+void rowGreyAlpha16(const std::uint8_t *src, QRgb *dst, std::uint32_t width, const Colours &colours)
+{
+    const __m128i alphaLanes = _mm_setr_epi16(0, -1, 0, -1, 0, -1, 0, -1);
+    std::uint32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t{x}));
+        const __m128i pairs = premultipliedNarrowed8<_MM_SHUFFLE(3, 3, 1, 1)>(stored, alphaLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), greyAlphaToArgb(_mm_packus_epi16(pairs, pairs)));
+    }
+    row16Plain(kGreyAlpha, colours, src, dst, x, width);
+}
+
+void rowRgba16(const std::uint8_t *src, QRgb *dst, std::uint32_t width, const Colours &colours)
+{
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    std::uint32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const auto *p = reinterpret_cast<const __m128i *>(src + 8 * std::size_t{x});
+        const __m128i first = premultipliedNarrowed8<_MM_SHUFFLE(3, 3, 3, 3)>(_mm_loadu_si128(p), alphaLanes);
+        const __m128i second = premultipliedNarrowed8<_MM_SHUFFLE(3, 3, 3, 3)>(_mm_loadu_si128(p + 1), alphaLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), rgbaToArgb(_mm_packus_epi16(first, second)));
+    }
+    row16Plain(kRgba, colours, src, dst, x, width);
+}
+#endif
+
+#if defined(ORVANTO_CPU_DISPATCH)
+// The same steps for sixteen samples. An unsigned maximum tells the carry, and one byte
+// shuffle both puts a sample's bytes in order and spreads the alpha.
+__attribute__((target("avx2"))) __m256i narrowedParts16(__m256i high, __m256i low)
+{
+    const __m256i d = _mm256_sub_epi16(low, high);
+    return _mm256_add_epi16(_mm256_sub_epi16(high, _mm256_cmpgt_epi16(d, _mm256_set1_epi16(128))),
+                            _mm256_cmpgt_epi16(_mm256_set1_epi16(-128), d));
+}
+
+__attribute__((target("avx2"))) __m256i productsNarrowed16(__m256i high, __m256i low)
+{
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+    const __m256i sHigh =
+        _mm256_sub_epi16(high, _mm256_cmpgt_epi16(_mm256_xor_si256(low, bias), _mm256_setzero_si256()));
+    const __m256i sLow = _mm256_add_epi16(low, _mm256_set1_epi16(32767));
+    const __m256i notLow = _mm256_xor_si256(sLow, _mm256_set1_epi16(-1));
+    const __m256i carry = _mm256_cmpeq_epi16(_mm256_max_epu16(sHigh, notLow), sHigh);
+    const __m256i q = _mm256_sub_epi16(sHigh, carry);
+    return narrowedParts16(_mm256_srli_epi16(q, 8), _mm256_and_si256(q, _mm256_set1_epi16(0xFF)));
+}
+
+// `order` puts each sample's bytes in order; `spread` does so for each pixel's alpha, in all of
+// the pixel's lanes.
+__attribute__((target("avx2"))) __m256i premultipliedNarrowed16(__m256i stored, __m256i alphaLanes, __m256i order,
+                                                                __m256i spread)
+{
+    const __m256i alpha = _mm256_and_si256(stored, alphaLanes), zero = _mm256_setzero_si256();
+    const __m256i narrowed =
+        narrowedParts16(_mm256_and_si256(stored, _mm256_set1_epi16(0xFF)), _mm256_srli_epi16(stored, 8));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, alphaLanes)) == -1)
+        return narrowed;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, zero)) == -1)
+        return zero;
+    const __m256i c = _mm256_shuffle_epi8(stored, order), a = _mm256_shuffle_epi8(stored, spread);
+    const __m256i colours = productsNarrowed16(_mm256_mulhi_epu16(c, a), _mm256_mullo_epi16(c, a));
+    return _mm256_blendv_epi8(colours, narrowed, alphaLanes);
+}
+
+__attribute__((target("avx2"))) void rowGreyAlpha16Avx2(const std::uint8_t *src, QRgb *dst, std::uint32_t width,
+                                                        const Colours &colours)
+{
+    const __m256i alphaLanes = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+    const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, //
+                                          1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i spread = _mm256_setr_epi8(3, 2, 3, 2, 7, 6, 7, 6, 11, 10, 11, 10, 15, 14, 15, 14, //
+                                            3, 2, 3, 2, 7, 6, 7, 6, 11, 10, 11, 10, 15, 14, 15, 14);
+    const __m256i order = _mm256_setr_epi8(0, 0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7, //
+                                           8, 8, 8, 9, 10, 10, 10, 11, 12, 12, 12, 13, 14, 14, 14, 15);
+    std::uint32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t{x}));
+        const __m256i pairs = premultipliedNarrowed16(stored, alphaLanes, swap, spread);
+        // Eight G, A byte pairs: the packed quarters 0 and 2, in both halves.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), _MM_SHUFFLE(2, 0, 2, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), _mm256_shuffle_epi8(packed, order));
+    }
+    row16Plain(kGreyAlpha, colours, src, dst, x, width);
+}
+
+__attribute__((target("avx2"))) void rowRgba16Avx2(const std::uint8_t *src, QRgb *dst, std::uint32_t width,
+                                                   const Colours &colours)
+{
+    const __m256i alphaLanes = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000u));
+    const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, //
+                                          1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i spread = _mm256_setr_epi8(7, 6, 7, 6, 7, 6, 7, 6, 15, 14, 15, 14, 15, 14, 15, 14, //
+                                            7, 6, 7, 6, 7, 6, 7, 6, 15, 14, 15, 14, 15, 14, 15, 14);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, //
+                                           2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    std::uint32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const auto *p = reinterpret_cast<const __m256i *>(src + 8 * std::size_t{x});
+        const __m256i first = premultipliedNarrowed16(_mm256_loadu_si256(p), alphaLanes, swap, spread);
+        const __m256i second = premultipliedNarrowed16(_mm256_loadu_si256(p + 1), alphaLanes, swap, spread);
+        // Packing works within halves: pixels 0-1, 4-5, 2-3, 6-7, put back in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), _mm256_shuffle_epi8(packed, order));
+    }
+    row16Plain(kRgba, colours, src, dst, x, width);
+}
+#endif
+
+// A row of 16-bit samples. Grey and RGB are narrowed to a row of their 8-bit kind (in
+// `narrowed`), which is drawn as such, and then the pixels of the tRNS colour, compared at 16
+// bits, are cleared. `opaque` is `colours` without its tRNS, with the grey ramp.
+void row16(int colourType, const Colours &colours, const Colours &opaque, const std::uint8_t *src, QRgb *dst,
+           std::uint32_t width, std::uint8_t *narrowed)
+{
+#if defined(__SSE2__)
+    switch (colourType) {
+    case kGrey:
+    case kRgb: {
+        const std::size_t channels = static_cast<std::size_t>(channelsOf(colourType));
+        const std::size_t done = narrowSamples(src, narrowed, channels * width) / channels;
+        convertRow(colourType, narrowed, dst, static_cast<int>(done), opaque);
+        row16Plain(colourType, opaque, src, dst, static_cast<std::uint32_t>(done), width);
+        if (!colours.haveTransparency)
+            return;
+        for (std::uint32_t x = 0; x < width; ++x, src += 2 * channels) {
+            bool clear = be16(src) == colours.stored[0];
+            if (channels == 3)
+                clear = clear && be16(src + 2) == colours.stored[1] && be16(src + 4) == colours.stored[2];
+            if (clear)
+                dst[x] = 0;
+        }
+        return;
+    }
+    case kGreyAlpha:
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (haveAvx2())
+            return rowGreyAlpha16Avx2(src, dst, width, colours);
+#endif
+        return rowGreyAlpha16(src, dst, width, colours);
+    default:
+#if defined(ORVANTO_CPU_DISPATCH)
+        if (haveAvx2())
+            return rowRgba16Avx2(src, dst, width, colours);
+#endif
+        return rowRgba16(src, dst, width, colours);
+    }
+#else
+    (void)opaque;
+    (void)narrowed;
+    row16Plain(colourType, colours, src, dst, 0, width);
+#endif
+}
+
+// Unfilters every row of every pass in place and writes its pixels into `image`.
+void decodeRows(const PngDecoder::Header &h, const Colours &colours, const std::vector<Pass> &passes, std::uint8_t *raw,
                 QImage &image)
 {
     const int bitsPerPixel = PngDecoder::bitsPerPixel(h);
     const std::size_t bpp = std::max(1, bitsPerPixel / 8); // the filters' step, in bytes
     const std::size_t widest = packedRowBytes(h.width, bitsPerPixel);
     const std::vector<std::uint8_t> zeros(widest + kTailRoom, 0);
-    const std::optional<PackedRows> packed =
-        h.bitDepth < 8 ? std::optional<PackedRows>(std::in_place, h.bitDepth, colours) : std::nullopt;
+    const std::unique_ptr<const PackedRows> packed =
+        h.bitDepth < 8 ? std::make_unique<const PackedRows>(h.bitDepth, colours) : nullptr;
     std::vector<QRgb> spread(h.interlace ? h.width : 0);
+    // 16-bit grey and RGB go through a row of 8-bit samples, drawn with no tRNS.
+    const bool wide = h.bitDepth == 16;
+    std::vector<std::uint8_t> narrowed(wide ? std::size_t{3} * h.width + kTailRoom : 0);
+    Colours opaque;
+    if (wide) {
+        for (std::uint32_t g = 0; g < 256; ++g)
+            opaque.table[g] = 0xFF000000u | g * 0x010101u;
+    }
     uchar *top = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     std::uint8_t *at = raw;
     for (const Pass &pass : passes) {
-        const std::size_t rowBytes = packedRowBytes(pass.width, bitsPerPixel);
-        const std::uint8_t *prev = zeros.data();
-        for (std::uint32_t r = 0; r < pass.height; ++r, at += rowBytes + 1) {
-            std::uint8_t *row = at + 1;
-            const int filter = at[0];
-            if (filter > 4)
-                return false;
-            unfilter(filter, row, prev, rowBytes, bpp);
-            prev = row;
+        const std::size_t rowBytes = packedRowBytes(pass.width, bitsPerPixel), stride = rowBytes + 1;
+        auto draw = [&](std::uint32_t r, const std::uint8_t *row) {
             auto *line = reinterpret_cast<QRgb *>(top + qsizetype(pass.y0 + r * pass.dy) * bytesPerLine);
             QRgb *out = pass.dx == 1 ? line : spread.data();
             if (packed)
                 packed->row(row, out, pass.width);
-            else if (h.bitDepth == 16)
-                row16(h.colourType, colours, row, out, pass.width);
+            else if (wide)
+                row16(h.colourType, colours, opaque, row, out, pass.width, narrowed.data());
             else
                 convertRow(h.colourType, row, out, static_cast<int>(pass.width), colours);
             if (pass.dx == 1)
-                continue;
+                return;
             for (std::uint32_t i = 0; i < pass.width; ++i)
                 line[pass.x0 + i * pass.dx] = spread[i];
+        };
+        const std::uint8_t *prev = zeros.data();
+        for (std::uint32_t r = 0; r < pass.height;) {
+            std::uint8_t *row = at + 1;
+            std::size_t count = unfilterPaethRun(row, stride, pass.height - r, prev, rowBytes / bpp, bpp);
+            if (count == 0) {
+                unfilter(at[0], row, prev, rowBytes, bpp);
+                count = 1;
+            }
+            for (std::size_t k = 0; k < count; ++k)
+                draw(r + static_cast<std::uint32_t>(k), row + k * stride);
+            prev = row + (count - 1) * stride;
+            at += count * stride;
+            r += static_cast<std::uint32_t>(count);
         }
     }
-    return true;
 }
 
 // ---- The chunks.
@@ -920,7 +1279,7 @@ constexpr std::size_t kInflateSlack = 65535 + 258;
 
 // Non-interlaced 8-bit images: every row straight into the image, runs of Paeth rows side by
 // side where the CPU has AVX2.
-bool decodeCommon(const PngDecoder::Header &h, const Colours &colours, std::uint8_t *raw, QImage &image)
+void decodeCommon(const PngDecoder::Header &h, const Colours &colours, std::uint8_t *raw, QImage &image)
 {
     const std::size_t bpp = static_cast<std::size_t>(channelsOf(h.colourType));
     const std::size_t rowBytes = bpp * h.width, stride = rowBytes + 1;
@@ -929,35 +1288,30 @@ bool decodeCommon(const PngDecoder::Header &h, const Colours &colours, std::uint
     const std::uint8_t *prev = zeros.data();
     uchar *top = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
-    auto rowAt = [&](int y) { return raw + static_cast<std::size_t>(y) * stride + 1; };
-    auto convert = [&](int y) {
-        convertRow(h.colourType, rowAt(y), reinterpret_cast<QRgb *>(top + y * bytesPerLine), width, colours);
-    };
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t *row = rowAt(y);
-        const int filter = row[-1];
-        if (filter > 4)
-            return false;
-#if defined(ORVANTO_CPU_DISPATCH)
-        if (filter == 4 && y + 1 < height && rowAt(y + 1)[-1] == 4 && (bpp == 3 || bpp == 4) && haveAvx2()) {
-            std::uint8_t *group[4] = {row};
-            std::size_t count = 1;
-            while (count < 4 && y + int(count) < height && rowAt(y + int(count))[-1] == 4)
-                group[count] = rowAt(y + int(count)), ++count;
-            if (bpp == 4)
-                paethRowsAvx2<4>(group, count, prev, h.width);
-            else
-                paethRowsAvx2<3>(group, count, prev, h.width);
-            for (std::size_t k = 0; k < count; ++k)
-                convert(y + int(k));
-            prev = group[count - 1];
-            y += int(count) - 1;
-            continue;
+    for (int y = 0; y < height;) {
+        std::uint8_t *row = raw + static_cast<std::size_t>(y) * stride + 1;
+        std::size_t count = unfilterPaethRun(row, stride, static_cast<std::size_t>(height - y), prev, h.width, bpp);
+        if (count == 0) {
+            unfilter(row[-1], row, prev, rowBytes, bpp);
+            count = 1;
         }
-#endif
-        unfilter(filter, row, prev, rowBytes, bpp);
-        convert(y);
-        prev = row;
+        for (std::size_t k = 0; k < count; ++k)
+            convertRow(h.colourType, row + k * stride,
+                       reinterpret_cast<QRgb *>(top + (y + static_cast<int>(k)) * bytesPerLine), width, colours);
+        prev = row + (count - 1) * stride;
+        y += static_cast<int>(count);
+    }
+}
+
+// Every row's filter byte, checked before any row is unfiltered: a picture refused for its
+// last row costs no more than its inflating.
+bool filtersKnown(const std::vector<Pass> &passes, int bitsPerPixel, const std::uint8_t *raw)
+{
+    for (const Pass &pass : passes) {
+        const std::size_t stride = packedRowBytes(pass.width, bitsPerPixel) + 1;
+        for (std::uint32_t r = 0; r < pass.height; ++r, raw += stride)
+            if (*raw > 4)
+                return false;
     }
     return true;
 }
@@ -1048,9 +1402,12 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
         return {};
     std::memset(raw.get() + total, 0, kTailRoom);
 
-    const bool common = h->bitDepth == 8 && h->interlace == 0;
-    if (!(common ? decodeCommon(*h, colours, raw.get(), image) : decodeRows(*h, colours, passes, raw.get(), image)))
+    if (!filtersKnown(passes, bitsPerPixel(*h), raw.get()))
         return {};
+    if (h->bitDepth == 8 && h->interlace == 0)
+        decodeCommon(*h, colours, raw.get(), image);
+    else
+        decodeRows(*h, colours, passes, raw.get(), image);
     return image;
 }
 

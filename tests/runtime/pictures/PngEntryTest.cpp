@@ -530,6 +530,27 @@ private slots:
                 }
             }
         }
+        // Runs of one to five Paeth rows, unfiltered side by side: rows wider than the loops'
+        // steps, and rows of fewer pixels than a run has rows.
+        for (const auto &[type, bitDepths] : depths) {
+            for (const int depth : bitDepths) {
+                if (depth < 8)
+                    continue;
+                for (const auto &[w, h] : std::vector<std::pair<int, int>>{{67, 41}, {3, 9}, {1, 6}}) {
+                    for (const bool interlaced : {false, true}) {
+                        Made m = kind(type, w, h, {4, 4, 4, 4, 4, 1, 4, 2, 4, 4, 3, 4, 4, 4, 0});
+                        m.bitDepth = depth;
+                        m.interlaced = interlaced;
+                        if (type == 3)
+                            m.beforeData = chunk("PLTE", QByteArray(768, '\x40')); // 256 entries
+                        m.samples = samples(m, static_cast<quint32>(type * 31 + depth + w));
+                        QTest::addRow("%s, %d bits%s, Paeth runs, %d x %d", names[type], depth,
+                                      interlaced ? ", interlaced" : "", w, h)
+                            << m << QByteArray() << true;
+                    }
+                }
+            }
+        }
         QTest::addRow("grey, 4 bits, tRNS past its range") << [] {
             Made m = kind(0, 9, 3);
             m.bitDepth = 4;
@@ -537,6 +558,51 @@ private slots:
             m.beforeData = chunk("tRNS", be16s({16}));
             return m;
         }() << be16s({16}) << true;
+        // Every 16-bit value narrowed, as grey and as the alpha of colours spread over their range.
+        auto putBe16 = [](QByteArray &out, unsigned v) {
+            out.append(static_cast<char>(v >> 8)).append(static_cast<char>(v));
+        };
+        QTest::addRow("grey, 16 bits, every value") << [&] {
+            Made m = kind(0, 256, 256);
+            m.bitDepth = 16;
+            m.samples.clear();
+            for (unsigned v = 0; v < 65536; ++v)
+                putBe16(m.samples, v);
+            return m;
+        }() << QByteArray() << true;
+        for (const int type : {4, 6}) {
+            QTest::addRow("%s, 16 bits, every alpha", names[type]) << [&] {
+                Made m = kind(type, 256, 256);
+                m.bitDepth = 16;
+                m.samples.clear();
+                for (unsigned a = 0; a < 65536; ++a) {
+                    putBe16(m.samples, (a * 7) & 0xFFFF);
+                    if (type == 6) {
+                        putBe16(m.samples, 65535 - a);
+                        putBe16(m.samples, (a * 40503 + 12345) & 0xFFFF);
+                    }
+                    putBe16(m.samples, a);
+                }
+                return m;
+            }() << QByteArray() << true;
+        }
+        // Colour and alpha whose product lies half a step from a multiple of 65535, where the
+        // premultiplied value is 257k + 128 or 257k + 129: rounding either step the other way
+        // changes the 8-bit pixel. Among all 2^32 pairs only a few hundred are like these.
+        QTest::addRow("RGBA, 16 bits, products on both roundings' edges") << [&] {
+            const std::vector<std::pair<unsigned, unsigned>> pairs = {{47848, 176},  {46186, 547},  {54644, 1387},
+                                                                      {59351, 1277}, {57496, 2197}, {63814, 3827},
+                                                                      {10027, 5879}, {58382, 5914}};
+            Made m = kind(6, 8, 1);
+            m.bitDepth = 16;
+            m.samples.clear();
+            for (const auto &[colour, alpha] : pairs) {
+                for (int c = 0; c < 3; ++c)
+                    putBe16(m.samples, colour);
+                putBe16(m.samples, alpha);
+            }
+            return m;
+        }() << QByteArray() << true;
         QTest::addRow("RGBA, interlaced, all filters") << [] {
             Made m = kind(6, 67, 41);
             m.interlaced = true;
