@@ -733,6 +733,11 @@ struct Budget {
 // What a PNG's image data may hold beyond twice its rows: the zlib wrapping, the blocks'
 // headers, and room for a careless encoder's small images.
 constexpr std::size_t kPngDataSlack = 4096;
+// Image data beyond its rows and a little wrapping shows nothing but costs inflating: each
+// such byte is charged as this many pixels tried, so that a file of many tiny pictures, each
+// padded up to the limit above, pays for its padding.
+constexpr std::size_t kPngDataWrapping = 256;
+constexpr std::int64_t kPixelsPerSurplusByte = 16;
 
 // One entry's image (nullopt when it is refused), decoded only when the budget allows it.
 std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget, IconDecoder::Work &work)
@@ -744,13 +749,18 @@ std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget
         // Stop measuring once it is plain the entry cannot be paid for.
         const std::size_t enough = static_cast<std::size_t>(std::max<std::int64_t>(budget.triedBytes, 0));
         const PngExtent extent = pngExtent(data.bytes(), enough);
-        const Cost cost{std::int64_t{header->width} * header->height, static_cast<std::int64_t>(extent.bytes)};
+        const std::size_t raw = pngRawSize(*header);
+        const std::size_t surplus =
+            extent.imageData > raw + kPngDataWrapping ? extent.imageData - raw - kPngDataWrapping : 0;
+        const Cost cost{std::int64_t{header->width} * header->height +
+                            static_cast<std::int64_t>(surplus) * kPixelsPerSurplusByte,
+                        static_cast<std::int64_t>(extent.bytes)};
         const bool affordable = budget.allows(cost);
         budget.spendBytes(cost.bytes, work); // measuring it was work too, whatever comes of it
         // Image data twice the size of the rows it holds, stored without compression, is
         // padding (empty deflate blocks, say) that costs far more to inflate than the picture
         // can show: no encoder writes it, so it is refused unread.
-        if (!affordable || extent.imageData > 2 * pngRawSize(*header) + kPngDataSlack)
+        if (!affordable || extent.imageData > 2 * raw + kPngDataSlack)
             return std::nullopt;
         budget.attempt(cost.pixels, work);
         return decodePng(data, *header);

@@ -193,7 +193,7 @@ std::vector<HostileIcons::File> HostileIcons::all(Size size)
     // Inflating to 2 GiB (or 64 MiB): whatever a decoder shows, it shows only the 1024 x 1024
     // picture the header names.
     files.push_back(
-        {"deep_bomb", sameEntry(deepBomb(1024, full ? std::int64_t{2} << 30 : std::int64_t{64} << 20), 1), 0, 1, 1});
+        {"deep_bomb", sameEntry(deepBomb(1024, full ? std::int64_t{2} << 30 : std::int64_t{64} << 20), 1), 1, 1, 1});
 
     // Different broken pictures, each as large as allowed: only what the budget pays for is
     // tried (four of 1024 x 1024).
@@ -214,6 +214,17 @@ std::vector<HostileIcons::File> HostileIcons::all(Size size)
     dot.pixels = {0xFF00FF00};
     std::vector<IconFileWriter::Entry> dots(static_cast<std::size_t>(tiny), IconFileWriter::entryFor(dot));
     files.push_back({"tiny_different_x" + std::to_string(tiny), IconFileWriter::icon(dots), 1024, 1024, 1024});
+
+    // Tiny pictures each in its own bytes, each padded with as many empty blocks as the
+    // padding rule lets through: the padding is paid for as pixels, 16 for each byte past a
+    // little wrapping, so 68 of them are tried and shown (about 61,000 pixels each).
+    const int paddedCount = full ? 1024 : 64;
+    const int paddedShown = full ? 68 : 64;
+    IconFileWriter::Entry padded;
+    padded.data = paddedPng(4080);
+    files.push_back({"padded_1x1_different_x" + std::to_string(paddedCount),
+                     IconFileWriter::icon(std::vector<IconFileWriter::Entry>(std::size_t(paddedCount), padded)),
+                     paddedShown, paddedShown, paddedShown});
     return files;
 }
 
