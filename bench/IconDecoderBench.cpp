@@ -5,6 +5,7 @@
 // judged against the ordinary icon of six images.
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
+#include "PngFileWriter.h"
 #include "pictures/IconDecoder.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -23,6 +25,7 @@
 using forms::IconDecoder;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
+using testing_support::PngFileWriter;
 
 namespace {
 
@@ -97,6 +100,46 @@ void ours(benchmark::State &state, const std::string &kind)
     const QByteArray &file = files().at(kind);
     for (auto _ : state) {
         IconDecoder::Result result = IconDecoder::decode(bytesOf(file));
+        benchmark::DoNotOptimize(result.images.data());
+        if (result.images.empty())
+            state.SkipWithError("nothing decoded");
+    }
+}
+
+// The costliest picture the decoder takes, for scale: 1024 x 1024 at 16 bits, RGBA, Paeth on
+// every row, and nearly every pixel neither clear nor opaque, so that no loop takes a short cut.
+// A hostile file that shows such a picture (a deep bomb of this content, say) costs this much.
+const QByteArray &largestPicture()
+{
+    static const QByteArray file = [] {
+        PngFileWriter::Image m;
+        m.width = m.height = IconDecoder::kMaxPngSide;
+        m.colourType = 6;
+        m.bitDepth = 16;
+        m.filters = {4};
+        m.samples = QByteArray(qsizetype(PngFileWriter::rowBytes(m, m.width)) * m.height, '\0');
+        auto *out = reinterpret_cast<std::uint8_t *>(m.samples.data());
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                const QRgb c = pixelAt(x / 4, y / 4, m.width / 4);
+                const int values[4] = {qRed(c), qGreen(c), qBlue(c), 1 + (x * 7 + y * 3) % 254};
+                for (const int v : values) {
+                    const int wide = v * 257 + (x * y) % 200;
+                    *out++ = static_cast<std::uint8_t>(std::min(wide, 65535) >> 8);
+                    *out++ = static_cast<std::uint8_t>(std::min(wide, 65535));
+                }
+            }
+        IconFileWriter::Entry e;
+        e.data = PngFileWriter::write(m);
+        return IconFileWriter::icon({e});
+    }();
+    return file;
+}
+
+void largest(benchmark::State &state)
+{
+    for (auto _ : state) {
+        IconDecoder::Result result = IconDecoder::decode(bytesOf(largestPicture()));
         benchmark::DoNotOptimize(result.images.data());
         if (result.images.empty())
             state.SkipWithError("nothing decoded");
@@ -221,6 +264,7 @@ int main(int argc, char **argv)
     }
     for (std::size_t i = 0; i < hostileFiles().size(); ++i)
         benchmark::RegisterBenchmark(("hostile_" + hostileFiles()[i].name + "/ours").c_str(), hostile, i);
+    benchmark::RegisterBenchmark("largest_16bit_1024/ours", largest);
     benchmark::RegisterBenchmark("png_256/qt_png", qtPng, std::string());
     benchmark::RegisterBenchmark("png_256/inflate", inflate, std::string());
     benchmark::Initialize(&argc, argv);
