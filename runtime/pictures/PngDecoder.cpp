@@ -313,33 +313,20 @@ __attribute__((target("avx2"))) inline __m256i paethStep4(__m256i a, __m256i b, 
     return _mm256_and_si256(_mm256_add_epi16(d, nearest), _mm256_set1_epi16(0xFF));
 }
 
-// Up to four Paeth rows at once, each one pixel behind the row above it, one to a quarter of
-// the register: the pixels above and above-left of a pixel are finished a step before it, so
-// the four chains run side by side. `above` is the finished row over rows[0].
-template <std::size_t Bpp>
-__attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, std::size_t count,
-                                                   const std::uint8_t *above, std::size_t pixels)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    // Quarter k holds row k's pixel t - k; before its first pixel it holds zeros, which are
-    // the left and above-left neighbours of that pixel. Quarters outside their row read zeros
-    // and write to `unused`, so that the loop has no branch of its own.
-    alignas(16) static constexpr std::uint8_t zeros[4] = {};
-    std::uint8_t unused[4];
-    __m256i a = zero, c = zero;
-    for (std::size_t t = 0; t + 1 < pixels + count; ++t) {
-        const std::uint8_t *in[4];
-        std::uint8_t *out[4];
-        for (std::size_t k = 0; k < 4; ++k) {
-            const bool inside = k < count && t >= k && t - k < pixels;
-            in[k] = inside ? rows[k] + (t - k) * Bpp : zeros;
-            out[k] = inside ? rows[k] + (t - k) * Bpp : unused;
-        }
+// Up to four Paeth rows at once, each one pixel behind the row above it: the pixels above and
+// above-left of a pixel are finished a step before it, so the four chains run side by side.
+// Pixels of up to four bytes take a quarter of one register each, one row to a quarter.
+struct PaethQuarters {
+    __m256i a = {}, c = {}; // each row's pixels to the left and above-left
+
+    template <std::size_t Bpp>
+    __attribute__((target("avx2"))) void step(const std::uint8_t *const *in, std::uint8_t *const *out, __m128i up)
+    {
         __m128i filtered = loadPixel<Bpp>(in[0]);
         filtered = _mm_unpacklo_epi32(filtered, loadPixel<Bpp>(in[1]));
         filtered = _mm_unpacklo_epi64(filtered, _mm_unpacklo_epi32(loadPixel<Bpp>(in[2]), loadPixel<Bpp>(in[3])));
-        const __m128i up = t < pixels ? loadPixel<Bpp>(above + t * Bpp) : _mm_setzero_si128();
-        // Above each quarter's pixel: the quarter below it, one step back; above the first row's, `above`.
+        // Above each quarter's pixel: the quarter before it, one step back; above the first
+        // row's, `up`.
         const __m256i b =
             _mm256_blend_epi32(_mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_cvtepu8_epi16(up), 0x03);
         a = paethStep4(a, b, c, _mm256_cvtepu8_epi16(filtered));
@@ -350,49 +337,46 @@ __attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, st
         storePixel<Bpp>(out[3], _mm_srli_si128(bytes, 12));
         c = b;
     }
-}
-#endif
-
-#if defined(ORVANTO_CPU_DISPATCH)
-// Up to four Paeth rows of six- or eight-byte pixels at once, each a pixel behind the row above
-// it as above: rows 0 and 1 in the halves of one register, rows 2 and 3 in another, so that
-// two chains of two run side by side.
-struct PaethQuads {
-    __m256i a0, c0, a1, c1; // the pixels to the left and above-left, rows 0-1 and 2-3
 };
 
-template <std::size_t Bpp>
-__attribute__((target("avx2"))) inline void paethQuadStep(PaethQuads &q, const std::uint8_t *const *in,
-                                                          std::uint8_t *const *out, __m128i up)
-{
-    // Above row 0: `up`; above rows 1, 2 and 3: the pixel the row over it finished last step.
-    const __m256i b0 =
-        _mm256_blend_epi32(_mm256_permute4x64_epi64(q.a0, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_cvtepu8_epi16(up), 0x0F);
-    const __m256i b1 = _mm256_permute2x128_si256(q.a0, q.a1, 0x21);
-    q.a0 = paethStep4(q.a0, b0, q.c0,
-                      _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(loadPixel<Bpp>(in[0]), loadPixel<Bpp>(in[1]))));
-    q.a1 = paethStep4(q.a1, b1, q.c1,
-                      _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(loadPixel<Bpp>(in[2]), loadPixel<Bpp>(in[3]))));
-    const __m128i first = _mm_packus_epi16(_mm256_castsi256_si128(q.a0), _mm256_extracti128_si256(q.a0, 1));
-    const __m128i second = _mm_packus_epi16(_mm256_castsi256_si128(q.a1), _mm256_extracti128_si256(q.a1, 1));
-    storePixel<Bpp>(out[0], first);
-    storePixel<Bpp>(out[1], _mm_srli_si128(first, 8));
-    storePixel<Bpp>(out[2], second);
-    storePixel<Bpp>(out[3], _mm_srli_si128(second, 8));
-    q.c0 = b0;
-    q.c1 = b1;
-}
+// Pixels of six or eight bytes take half a register: rows 0 and 1 in one, rows 2 and 3 in
+// another, two chains of two side by side.
+struct PaethHalves {
+    __m256i a0 = {}, c0 = {}, a1 = {}, c1 = {};
 
-template <std::size_t Bpp>
-__attribute__((target("avx2"))) void paethQuadsAvx2(std::uint8_t *const *rows, std::size_t count,
-                                                    const std::uint8_t *above, std::size_t pixels)
+    template <std::size_t Bpp>
+    __attribute__((target("avx2"))) void step(const std::uint8_t *const *in, std::uint8_t *const *out, __m128i up)
+    {
+        // Above row 0: `up`; above rows 1, 2 and 3: the pixel the row over it finished last step.
+        const __m256i b0 =
+            _mm256_blend_epi32(_mm256_permute4x64_epi64(a0, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_cvtepu8_epi16(up), 0x0F);
+        const __m256i b1 = _mm256_permute2x128_si256(a0, a1, 0x21);
+        a0 = paethStep4(a0, b0, c0,
+                        _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(loadPixel<Bpp>(in[0]), loadPixel<Bpp>(in[1]))));
+        a1 = paethStep4(a1, b1, c1,
+                        _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(loadPixel<Bpp>(in[2]), loadPixel<Bpp>(in[3]))));
+        const __m128i first = _mm_packus_epi16(_mm256_castsi256_si128(a0), _mm256_extracti128_si256(a0, 1));
+        const __m128i second = _mm_packus_epi16(_mm256_castsi256_si128(a1), _mm256_extracti128_si256(a1, 1));
+        storePixel<Bpp>(out[0], first);
+        storePixel<Bpp>(out[1], _mm_srli_si128(first, 8));
+        storePixel<Bpp>(out[2], second);
+        storePixel<Bpp>(out[3], _mm_srli_si128(second, 8));
+        c0 = b0;
+        c1 = b1;
+    }
+};
+
+// Runs `count` (up to four) Paeth rows through `Chains`, one step a pixel. `above` is the
+// finished row over rows[0]. While a row has not begun or has ended, it reads zeros (the left
+// and above-left neighbours of its first pixel) and writes to `unused`; in between, most of
+// the steps on a wide image, every row is inside and nothing needs choosing.
+template <std::size_t Bpp, typename Chains>
+__attribute__((target("avx2"))) void paethRowsAvx2(std::uint8_t *const *rows, std::size_t count,
+                                                   const std::uint8_t *above, std::size_t pixels)
 {
-    static_assert(Bpp > 4 && Bpp <= 8);
     alignas(16) static constexpr std::uint8_t zeros[8] = {};
     std::uint8_t unused[8];
-    PaethQuads q{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
-    // While a row has not begun or has ended, it reads zeros and writes to `unused`; in between
-    // (most of the steps, on a wide image) every row is inside, and nothing needs choosing.
+    Chains chains;
     auto edgeStep = [&](std::size_t t) {
         const std::uint8_t *in[4];
         std::uint8_t *out[4];
@@ -401,7 +385,7 @@ __attribute__((target("avx2"))) void paethQuadsAvx2(std::uint8_t *const *rows, s
             in[k] = inside ? rows[k] + (t - k) * Bpp : zeros;
             out[k] = inside ? rows[k] + (t - k) * Bpp : unused;
         }
-        paethQuadStep<Bpp>(q, in, out, t < pixels ? loadPixel<Bpp>(above + t * Bpp) : _mm_setzero_si128());
+        chains.template step<Bpp>(in, out, t < pixels ? loadPixel<Bpp>(above + t * Bpp) : _mm_setzero_si128());
     };
     std::size_t t = 0;
     for (; t < std::min(count - 1, pixels); ++t)
@@ -417,7 +401,7 @@ __attribute__((target("avx2"))) void paethQuadsAvx2(std::uint8_t *const *rows, s
             step[k] = row ? Bpp : 0;
         }
         for (; t < pixels; ++t) {
-            paethQuadStep<Bpp>(q, in, out, loadPixel<Bpp>(above + t * Bpp));
+            chains.template step<Bpp>(in, out, loadPixel<Bpp>(above + t * Bpp));
             for (std::size_t k = 0; k < 4; ++k)
                 in[k] += step[k], out[k] += step[k];
         }
@@ -444,19 +428,19 @@ std::size_t unfilterPaethRun(std::uint8_t *first, std::size_t stride, std::size_
         group[count] = first + count * stride, ++count;
     switch (bpp) {
     case 2:
-        paethRowsAvx2<2>(group, count, above, pixels);
+        paethRowsAvx2<2, PaethQuarters>(group, count, above, pixels);
         break;
     case 3:
-        paethRowsAvx2<3>(group, count, above, pixels);
+        paethRowsAvx2<3, PaethQuarters>(group, count, above, pixels);
         break;
     case 4:
-        paethRowsAvx2<4>(group, count, above, pixels);
+        paethRowsAvx2<4, PaethQuarters>(group, count, above, pixels);
         break;
     case 6:
-        paethQuadsAvx2<6>(group, count, above, pixels);
+        paethRowsAvx2<6, PaethHalves>(group, count, above, pixels);
         break;
     default:
-        paethQuadsAvx2<8>(group, count, above, pixels);
+        paethRowsAvx2<8, PaethHalves>(group, count, above, pixels);
         break;
     }
     return count;
@@ -965,11 +949,11 @@ __attribute__((target("avx2"))) __m256i productsNarrowed16(__m256i high, __m256i
     return narrowedParts16(_mm256_srli_epi16(q, 8), _mm256_and_si256(q, _mm256_set1_epi16(0xFF)));
 }
 
-// `order` puts each sample's bytes in order; `spread` does so for each pixel's alpha, in all of
-// the pixel's lanes.
-__attribute__((target("avx2"))) __m256i premultipliedNarrowed16(__m256i stored, __m256i alphaLanes, __m256i order,
-                                                                __m256i spread)
+// `spread` puts each pixel's alpha, its bytes in order, in all of the pixel's lanes.
+__attribute__((target("avx2"))) __m256i premultipliedNarrowed16(__m256i stored, __m256i alphaLanes, __m256i spread)
 {
+    const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, //
+                                           1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
     const __m256i alpha = _mm256_and_si256(stored, alphaLanes), zero = _mm256_setzero_si256();
     const __m256i narrowed =
         narrowedParts16(_mm256_and_si256(stored, _mm256_set1_epi16(0xFF)), _mm256_srli_epi16(stored, 8));
@@ -986,8 +970,6 @@ __attribute__((target("avx2"))) void rowGreyAlpha16Avx2(const std::uint8_t *src,
                                                         const Colours &colours)
 {
     const __m256i alphaLanes = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
-    const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, //
-                                          1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
     const __m256i spread = _mm256_setr_epi8(3, 2, 3, 2, 7, 6, 7, 6, 11, 10, 11, 10, 15, 14, 15, 14, //
                                             3, 2, 3, 2, 7, 6, 7, 6, 11, 10, 11, 10, 15, 14, 15, 14);
     const __m256i order = _mm256_setr_epi8(0, 0, 0, 1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7, //
@@ -995,7 +977,7 @@ __attribute__((target("avx2"))) void rowGreyAlpha16Avx2(const std::uint8_t *src,
     std::uint32_t x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t{x}));
-        const __m256i pairs = premultipliedNarrowed16(stored, alphaLanes, swap, spread);
+        const __m256i pairs = premultipliedNarrowed16(stored, alphaLanes, spread);
         // Eight G, A byte pairs: the packed quarters 0 and 2, in both halves.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), _MM_SHUFFLE(2, 0, 2, 0));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), _mm256_shuffle_epi8(packed, order));
@@ -1007,8 +989,6 @@ __attribute__((target("avx2"))) void rowRgba16Avx2(const std::uint8_t *src, QRgb
                                                    const Colours &colours)
 {
     const __m256i alphaLanes = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000u));
-    const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, //
-                                          1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
     const __m256i spread = _mm256_setr_epi8(7, 6, 7, 6, 7, 6, 7, 6, 15, 14, 15, 14, 15, 14, 15, 14, //
                                             7, 6, 7, 6, 7, 6, 7, 6, 15, 14, 15, 14, 15, 14, 15, 14);
     const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, //
@@ -1016,8 +996,8 @@ __attribute__((target("avx2"))) void rowRgba16Avx2(const std::uint8_t *src, QRgb
     std::uint32_t x = 0;
     for (; x + 8 <= width; x += 8) {
         const auto *p = reinterpret_cast<const __m256i *>(src + 8 * std::size_t{x});
-        const __m256i first = premultipliedNarrowed16(_mm256_loadu_si256(p), alphaLanes, swap, spread);
-        const __m256i second = premultipliedNarrowed16(_mm256_loadu_si256(p + 1), alphaLanes, swap, spread);
+        const __m256i first = premultipliedNarrowed16(_mm256_loadu_si256(p), alphaLanes, spread);
+        const __m256i second = premultipliedNarrowed16(_mm256_loadu_si256(p + 1), alphaLanes, spread);
         // Packing works within halves: pixels 0-1, 4-5, 2-3, 6-7, put back in order.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), _mm256_shuffle_epi8(packed, order));
