@@ -513,9 +513,26 @@ void unfilter(int filter, std::uint8_t *row, const std::uint8_t *prev, std::size
 
 // ---- One unfiltered row to premultiplied pixels.
 
+// Icons are mostly runs of one colour, the clear ground above all: sixteen equal indices cost
+// one lookup and four stores.
 void rowIndexed(const std::uint8_t *src, QRgb *dst, int from, int width, const Colours &colours)
 {
-    for (int x = from; x < width; ++x)
+    int x = from;
+#if defined(__SSE2__)
+    for (; x + 16 <= width; x += 16) {
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(indices, _mm_set1_epi8(static_cast<char>(src[x])))) != 0xFFFF) {
+            for (int k = x; k < x + 16; ++k)
+                dst[k] = colours.table[src[k]];
+            continue;
+        }
+        const __m128i pixel = _mm_set1_epi32(static_cast<int>(colours.table[src[x]]));
+        auto *out = reinterpret_cast<__m128i *>(dst + x);
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_si128(out + k, pixel);
+    }
+#endif
+    for (; x < width; ++x)
         dst[x] = colours.table[src[x]];
 }
 
