@@ -3,7 +3,9 @@
 #include "DoubleClickGuard.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace forms {
@@ -20,11 +22,18 @@ bool DoubleClickGuard::eventFilter(QObject *watched, QEvent *event)
     // Widgets see a double click as press, release, double click, release: the double
     // click stands for the second press.
     switch (type) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (window != pressedIn_ && endsDoubleClick(*press)) {
+            swallowRelease_ = true;
+            return true;
+        }
         pressedIn_ = window;
         interrupted_ = false;
         swallowRelease_ = false;
+        lastPress_ = {press->timestamp(), press->globalPosition(), press->button()};
         return false;
+    }
     case QEvent::MouseButtonDblClick: {
         if (window != pressedIn_) {
             swallowRelease_ = true;
@@ -51,6 +60,19 @@ bool DoubleClickGuard::eventFilter(QObject *watched, QEvent *event)
     if (window != pressedIn_)
         interrupted_ = true;
     return false;
+}
+
+// Newer toolkits report the second press of a double click that lands in another window as a
+// plain press: it is known by its time, place and button, measured from the last press.
+bool DoubleClickGuard::endsDoubleClick(const QMouseEvent &press) const
+{
+    if (pressedIn_ == nullptr || press.button() != lastPress_.button || lastPress_.timestamp == 0 ||
+        press.timestamp() < lastPress_.timestamp)
+        return false;
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const QPointF moved = press.globalPosition() - lastPress_.at;
+    return press.timestamp() - lastPress_.timestamp <= quint64(hints->mouseDoubleClickInterval()) &&
+           moved.manhattanLength() <= hints->mouseDoubleClickDistance();
 }
 
 } // namespace forms

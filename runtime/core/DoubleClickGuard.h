@@ -7,8 +7,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
+class QMouseEvent;
 class QWidget;
 
 namespace forms {
@@ -23,9 +25,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // When, where and with which button the last press came, as the window system timed it.
+    struct Press {
+        quint64 timestamp = 0;
+        QPointF at;
+        Qt::MouseButton button = Qt::NoButton;
+    };
+
+    bool endsDoubleClick(const QMouseEvent &press) const;
+
     QPointer<QWidget> pressedIn_; // the window of the last press
     bool interrupted_ = false;    // another window has taken input since
     bool swallowRelease_ = false;
+    Press lastPress_;
 };
 
 } // namespace forms

@@ -2,7 +2,8 @@
 // A double click on a label, an image, a picture box, the window's own surface or an entry of a list
 // raises Click once and then DblClick, never a second Click; a single click raises only
 // Click, and two clicks far apart in time are two clicks. The second press of a double click
-// that lands in another window (a dialog opened by the first click) is no click there.
+// that lands in another window (a dialog opened by the first click) is no click there, however
+// the toolkit reports it.
 #include "FakeServices.h"
 #include "ListEntries.h"
 #include "controls/DirListBox.h"
@@ -15,6 +16,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,9 +177,31 @@ private slots:
     }
 
     // A dialog opened by the first click of a double click lies under the pointer when the
-    // second press comes: that press is no click in it.
+    // second press comes: that press is no click in it, whether the toolkit reports it as the
+    // double click or as a press of its own. A press later or elsewhere is a click there.
+    void aSecondPressInAnotherWindowIsNoClickThere_data()
+    {
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        QTest::addColumn<int>("secondAs");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("reported as a double click") << int(QEvent::MouseButtonDblClick) << 50 << 0 << false;
+        QTest::newRow("reported as a press") << int(QEvent::MouseButtonPress) << 50 << 0 << false;
+        QTest::newRow("a press within the distance")
+            << int(QEvent::MouseButtonPress) << 50 << hints->mouseDoubleClickDistance() << false;
+        QTest::newRow("a press after the interval")
+            << int(QEvent::MouseButtonPress) << hints->mouseDoubleClickInterval() + 1 << 0 << true;
+        QTest::newRow("a press beyond the distance")
+            << int(QEvent::MouseButtonPress) << 50 << hints->mouseDoubleClickDistance() + 1 << true;
+    }
+
     void aSecondPressInAnotherWindowIsNoClickThere()
     {
+        QFETCH(int, secondAs);
+        QFETCH(int, delay);
+        QFETCH(int, moved);
+        QFETCH(bool, clicked);
         Clicks c;
         QVERIFY(c.open());
         QPushButton dialogButton(QStringLiteral("Tomar un color de la pantalla"));
@@ -185,36 +209,56 @@ private slots:
         dialogButton.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialogButton));
         QSignalSpy pressed(&dialogButton, &QPushButton::clicked);
-        const auto send = [](QWidget *to, QEvent::Type type, QPoint at) {
-            QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-            QApplication::sendEvent(to, &event);
-        };
         const QPoint surface = c.at(QStringLiteral("surface"));
         const QPoint button = dialogButton.rect().center();
-        // As the window system delivers a double click: press, release, double click, release.
-        send(c.form.get(), QEvent::MouseButtonPress, surface);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface);
-        send(&dialogButton, QEvent::MouseButtonDblClick, button);
-        send(&dialogButton, QEvent::MouseButtonRelease, button);
-        QCOMPARE(pressed.count(), 0);
-        QVERIFY(!dialogButton.isDown());
-        // A click of its own there is a click.
-        send(&dialogButton, QEvent::MouseButtonPress, button);
-        send(&dialogButton, QEvent::MouseButtonRelease, button);
-        QCOMPARE(pressed.count(), 1);
+        const QPoint screenAt = c.form->mapToGlobal(surface);
+        const quint64 first = 100000;
+        // The first press and release on the surface; the second press and its release on
+        // the button that has opened under the pointer, as the window system timed them.
+        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, first);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, first);
+        const QPoint secondAt = screenAt + QPoint(moved, 0);
+        send(&dialogButton, QEvent::Type(secondAs), button, secondAt, first + delay);
+        send(&dialogButton, QEvent::MouseButtonRelease, button, secondAt, first + delay);
+        QCOMPARE(pressed.count(), clicked ? 1 : 0);
+        QCOMPARE(dialogButton.isDown(), false);
+        // A click of its own there, later, is a click.
+        const quint64 later = first + delay + 5000;
+        send(&dialogButton, QEvent::MouseButtonPress, button, secondAt, later);
+        send(&dialogButton, QEvent::MouseButtonRelease, button, secondAt, later);
+        QCOMPARE(pressed.count(), clicked ? 2 : 1);
+    }
 
-        // A click on the surface, a key in the other window (a dialog the click opened,
-        // closed with Enter), and a second press soon after on the surface: that press
-        // begins a click of its own, as the user meant it.
+    // A click on the surface, a key in another window (a dialog the click opened, closed with
+    // Enter), and a second press soon after on the surface: that press begins a click of its
+    // own, as the user meant it.
+    void aPressAfterAnotherWindowTookInputIsAClickOfItsOwn()
+    {
+        Clicks c;
+        QVERIFY(c.open());
+        QPushButton dialogButton(QStringLiteral("Aceptar"));
+        dialogButton.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogButton));
         const Spies surfaceSpies(c.form.get());
-        send(c.form.get(), QEvent::MouseButtonPress, surface);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface);
+        const QPoint surface = c.at(QStringLiteral("surface"));
+        const QPoint screenAt = c.form->mapToGlobal(surface);
+        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 100000);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 100000);
         QTest::keyClick(&dialogButton, Qt::Key_Return);
-        send(c.form.get(), QEvent::MouseButtonDblClick, surface);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface);
+        send(c.form.get(), QEvent::MouseButtonDblClick, surface, screenAt, 100050);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 100050);
         QCOMPARE(surfaceSpies.click->count(), 2);
         QCOMPARE(surfaceSpies.dblClick->count(), 0);
+    }
+
+private:
+    // A left-button event as the window system delivers it: placed on the screen and timed.
+    static void send(QWidget *to, QEvent::Type type, QPoint at, QPoint screenAt, quint64 timestamp)
+    {
+        QMouseEvent event(type, at, screenAt, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(to, &event);
     }
 };
 
