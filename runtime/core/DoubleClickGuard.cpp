@@ -63,11 +63,11 @@ bool DoubleClickGuard::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Newer toolkits report the second press of a double click that lands in another window as a
-// plain press: it is known by its time, place and button, measured from the last press.
+// plain press: it is known by its time, place and button, measured from the last press, whose
+// window may be gone (a dialog closed by the first click).
 bool DoubleClickGuard::endsDoubleClick(const QMouseEvent &press) const
 {
-    if (pressedIn_ == nullptr || press.button() != lastPress_.button || lastPress_.timestamp == 0 ||
-        press.timestamp() < lastPress_.timestamp)
+    if (press.button() != lastPress_.button || lastPress_.timestamp == 0 || press.timestamp() < lastPress_.timestamp)
         return false;
     const QStyleHints *hints = QGuiApplication::styleHints();
     const QPointF moved = press.globalPosition() - lastPress_.at;

@@ -229,6 +229,31 @@ private slots:
         QCOMPARE(pressed.count(), clicked ? 2 : 1);
     }
 
+    // A double click on a dialog's button that closes the dialog with its first click: the
+    // second press, reported as a press, lands on the window beneath and is no click there.
+    void aSecondPressAfterTheFirstWindowClosedIsNoClick()
+    {
+        Clicks c;
+        QVERIFY(c.open());
+        const Spies surfaceSpies(c.form.get());
+        const QPoint surface = c.at(QStringLiteral("surface"));
+        const QPoint screenAt = c.form->mapToGlobal(surface);
+        auto dialogButton = std::make_unique<QPushButton>(QStringLiteral("Aceptar"));
+        dialogButton->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogButton.get()));
+        const QPoint button = dialogButton->rect().center();
+        send(dialogButton.get(), QEvent::MouseButtonPress, button, screenAt, 100000);
+        send(dialogButton.get(), QEvent::MouseButtonRelease, button, screenAt, 100000);
+        dialogButton.reset();
+        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 100050);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 100050);
+        QCOMPARE(surfaceSpies.click->count(), 0);
+        // A click of its own there, later, is a click.
+        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 105000);
+        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 105000);
+        QCOMPARE(surfaceSpies.click->count(), 1);
+    }
+
     // A click on the surface, a key in another window (a dialog the click opened, closed with
     // Enter), and a second press soon after on the surface: that press begins a click of its
     // own, as the user meant it.
