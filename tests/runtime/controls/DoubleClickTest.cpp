@@ -215,17 +215,14 @@ private slots:
         const quint64 first = 100000;
         // The first press and release on the surface; the second press and its release on
         // the button that has opened under the pointer, as the window system timed them.
-        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, first);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, first);
+        pressAndRelease(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, first);
         const QPoint secondAt = screenAt + QPoint(moved, 0);
-        send(&dialogButton, QEvent::Type(secondAs), button, secondAt, first + delay);
-        send(&dialogButton, QEvent::MouseButtonRelease, button, secondAt, first + delay);
+        pressAndRelease(&dialogButton, QEvent::Type(secondAs), button, secondAt, first + delay);
         QCOMPARE(pressed.count(), clicked ? 1 : 0);
         QCOMPARE(dialogButton.isDown(), false);
         // A click of its own there, later, is a click.
         const quint64 later = first + delay + 5000;
-        send(&dialogButton, QEvent::MouseButtonPress, button, secondAt, later);
-        send(&dialogButton, QEvent::MouseButtonRelease, button, secondAt, later);
+        pressAndRelease(&dialogButton, QEvent::MouseButtonPress, button, secondAt, later);
         QCOMPARE(pressed.count(), clicked ? 2 : 1);
     }
 
@@ -242,15 +239,12 @@ private slots:
         dialogButton->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialogButton.get()));
         const QPoint button = dialogButton->rect().center();
-        send(dialogButton.get(), QEvent::MouseButtonPress, button, screenAt, 100000);
-        send(dialogButton.get(), QEvent::MouseButtonRelease, button, screenAt, 100000);
+        pressAndRelease(dialogButton.get(), QEvent::MouseButtonPress, button, screenAt, 100000);
         dialogButton.reset();
-        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 100050);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 100050);
+        pressAndRelease(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 100050);
         QCOMPARE(surfaceSpies.click->count(), 0);
         // A click of its own there, later, is a click.
-        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 105000);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 105000);
+        pressAndRelease(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 105000);
         QCOMPARE(surfaceSpies.click->count(), 1);
     }
 
@@ -267,11 +261,9 @@ private slots:
         const Spies surfaceSpies(c.form.get());
         const QPoint surface = c.at(QStringLiteral("surface"));
         const QPoint screenAt = c.form->mapToGlobal(surface);
-        send(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 100000);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 100000);
+        pressAndRelease(c.form.get(), QEvent::MouseButtonPress, surface, screenAt, 100000);
         QTest::keyClick(&dialogButton, Qt::Key_Return);
-        send(c.form.get(), QEvent::MouseButtonDblClick, surface, screenAt, 100050);
-        send(c.form.get(), QEvent::MouseButtonRelease, surface, screenAt, 100050);
+        pressAndRelease(c.form.get(), QEvent::MouseButtonDblClick, surface, screenAt, 100050);
         QCOMPARE(surfaceSpies.click->count(), 2);
         QCOMPARE(surfaceSpies.dblClick->count(), 0);
     }
@@ -284,6 +276,13 @@ private:
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
         event.setTimestamp(timestamp);
         QApplication::sendEvent(to, &event);
+    }
+
+    // A press (or the double click standing for one) and its release at the same time and place.
+    static void pressAndRelease(QWidget *to, QEvent::Type press, QPoint at, QPoint screenAt, quint64 timestamp)
+    {
+        send(to, press, at, screenAt, timestamp);
+        send(to, QEvent::MouseButtonRelease, at, screenAt, timestamp);
     }
 };
 
