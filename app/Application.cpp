@@ -3,7 +3,7 @@
 #include "Application.h"
 
 #include "BuildSettings.h"
-#include "Form1.h"
+#include "browser/Form1.h"
 
 #include <QGuiApplication>
 

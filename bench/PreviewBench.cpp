@@ -7,9 +7,9 @@
 // so that each choice decodes its file.
 // Run it under X (Xvfb and openbox will do) to include the window icon's trip to the
 // window system; without a display it runs on the offscreen platform.
-#include "Application.h"
-#include "Form1.h"
 #include "PreviewIcons.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 

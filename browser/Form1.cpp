@@ -2,8 +2,8 @@
 // The main window: drive, folder and file lists, and the icon shown at three sizes.
 #include "Form1.h"
 
-#include "Form2.h"
 #include "IconFileName.h"
+#include "about/frmAbout.h"
 #include "controls/CommandButton.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
@@ -12,7 +12,7 @@
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
 #include "core/ResumeNext.h"
-#include "frmAbout.h"
+#include "testwindow/Form2.h"
 
 #include <array>
 

@@ -2,15 +2,15 @@
 // The About dialog as the user meets it: its texts, colours and pictures, the
 // lifecycle from "Acerca de.." to "Aceptar" and the close box, the hover colours
 // under real mouse moves, Enter and Esc, the hidden system button and the link.
-#include "Application.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
-#include "Form1.h"
+#include "about/frmAbout.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/Label.h"
 #include "controls/Line.h"
 #include "controls/PictureBox.h"
-#include "frmAbout.h"
 #include "pictures/FilePictureLoader.h"
 
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 // The system information launcher: one registry value read as text, and the tool
 // found through two lookups and started, or reported as not available.
 #include "FakeServices.h"
+#include "about/frmAbout.h"
 #include "core/Runtime.h"
-#include "frmAbout.h"
 #include "services/QtProgramStarter.h"
 
 #include <QtTest>

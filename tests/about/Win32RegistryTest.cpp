@@ -3,7 +3,7 @@
 // and run under wine in a private prefix, with the values written by this test.
 // Plain C++ with no Qt: the exit status is the number of failed checks.
 #include "services/Win32Registry.h"
-#include "KeyValueReader.h"
+#include "about/KeyValueReader.h"
 
 #include <windows.h>
 

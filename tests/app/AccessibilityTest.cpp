@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader is told: every control a user can reach or read has a role and a
 // name, read through Qt's accessibility interface as the desktop's screen reader reads it.
-#include "Application.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "about/frmAbout.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Label.h"
-#include "frmAbout.h"
+#include "testwindow/Form2.h"
 
 #include <QAccessible>
 #include <QFile>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The windows through a typical run: start-up, About shown, hidden, shown again,
 // closed and rebuilt, the test window opened and closed, and the end.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "about/frmAbout.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/Image.h"
 #include "controls/PictureBox.h"
-#include "frmAbout.h"
 #include "services/QtMessageBoxService.h"
+#include "testwindow/Form2.h"
 
 #include <QMessageBox>
 

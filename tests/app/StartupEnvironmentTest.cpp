@@ -2,7 +2,7 @@
 // The program starts in a folder it can list, whatever folder it was started in, on the
 // platform the displays it is given allow, and names the toolkit a runtime folder where a
 // private one is there.
-#include "StartupEnvironment.h"
+#include "app/StartupEnvironment.h"
 
 #include <QLibraryInfo>
 #include <QScopeGuard>

@@ -3,11 +3,10 @@
 // fonts and tooltips; what lies above what; the tab cycle; the focus in the lists; what is
 // drawn where. The same test runs at a scale factor of 2, where everything must be twice as
 // large and in place.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "app/Application.h"
 #include "base/ColorValue.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
@@ -16,6 +15,7 @@
 #include "controls/Label.h"
 #include "controls/Line.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QFontInfo>
 #include <QImageReader>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Folder navigation in the main window: the drive, folder and file lists following one
 // another over a folder tree made for each test, with drives from a fake volume source.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
 #include "ListEntries.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"

@@ -4,15 +4,15 @@
 // the image nearest to their size in device pixels; the enlarged one enlarges the very
 // image the normal one draws, crisp; the test window's picture box keeps the image
 // nearest to 32 px. The same test runs at a scale factor of 2.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "PreviewIcons.h"
+#include "app/Application.h"
 #include "base/ColorValue.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

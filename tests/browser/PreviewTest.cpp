@@ -2,17 +2,17 @@
 // Choosing a file in the main window's file list: the full path, the name test, the
 // five reads and the order of the writes, the title and the count, a file that cannot
 // be read, a picture that is no icon, the test window's picture, the arrow keys.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "IconFileName.h"
 #include "PreviewIcons.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
+#include "browser/IconFileName.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
 #include "pictures/FilePictureLoader.h"
+#include "testwindow/Form2.h"
 
 #include <QAbstractItemView>
 #include <QTemporaryDir>

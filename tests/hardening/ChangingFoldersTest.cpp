@@ -5,11 +5,11 @@
 // runtime's message (75 for one that may not be read), a drive that is gone asks for a disk,
 // even where its mount point stays; the folder list then opens the nearest folder above that
 // can still be listed, and the lists stay usable.
-#include "Form1.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"

@@ -4,15 +4,15 @@
 // system will not let anyone read, and things that are not plain files at all. Each file is
 // shown or silently not shown; no message, the title names it, the count is written, and
 // nothing blocks.
-#include "Form1.h"
-#include "Form2.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
+#include "testwindow/Form2.h"
 
 #include <QBuffer>
 #include <QtEndian>

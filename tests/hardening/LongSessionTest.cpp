@@ -2,12 +2,12 @@
 // A long session: 10,000 selections by keyboard through a folder of good and broken icons,
 // the test window open and its colour changed now and then. The memory stays flat and no
 // picture leaves a file open.
-#include "Form1.h"
-#include "Form2.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QtTest>
 

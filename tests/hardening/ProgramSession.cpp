@@ -2,12 +2,12 @@
 // The program started with fakes in a folder made for the test.
 #include "ProgramSession.h"
 
-#include "Form1.h"
-#include "Form2.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QtTest>
 

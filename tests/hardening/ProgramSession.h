@@ -3,8 +3,8 @@
 // and what its preview shows at a given moment.
 #pragma once
 
-#include "Application.h"
 #include "FakeServices.h"
+#include "app/Application.h"
 #include "pictures/Picture.h"
 
 #include <QTemporaryDir>

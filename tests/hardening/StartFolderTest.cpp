@@ -2,12 +2,12 @@
 // Started in a folder nobody may read (root included, held to permissions here): the program
 // starts in the home folder, and its three lists agree there. Started in a folder deeper
 // than the system takes a path in one call: it lists that folder, as the user asked.
-#include "Application.h"
 #include "DeepFolder.h"
 #include "FakeServices.h"
-#include "Form1.h"
 #include "HeldToPermissions.h"
-#include "StartupEnvironment.h"
+#include "app/Application.h"
+#include "app/StartupEnvironment.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Label.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The test window: its definition, the colour chosen with a click on its surface, the
 // user's close that only hides it on dark blue, and closes that are never held back.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form2.h"
+#include "app/Application.h"
 #include "base/ColorValue.h"
 #include "base/Twips.h"
 #include "controls/CommonDialog.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QScreen>
 #include <QStyle>
