@@ -2,6 +2,7 @@
 // Colour values as the window definitions write them.
 #include "ColorValue.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 

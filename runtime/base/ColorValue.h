@@ -3,8 +3,11 @@
 // for the system colour with index xx.
 #pragma once
 
-#include <QColor>
 #include <cstdint>
+
+// Only the conversions speak of the toolkit's colours, and their callers draw: the rooms that
+// only throw the runtime's error (files) need no more of Qt than its core.
+class QColor;
 
 namespace forms {
 

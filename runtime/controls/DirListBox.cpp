@@ -3,11 +3,11 @@
 // shown open and indented, then the open folder's subfolders.
 #include "DirListBox.h"
 
+#include "BusyCursor.h"
 #include "IndentDelegate.h"
 #include "ListEntryModel.h"
 #include "ListIcons.h"
 #include "core/Runtime.h"
-#include "files/BusyCursor.h"
 #include "files/FolderReader.h"
 #include "files/VolumeSource.h"
 
@@ -91,7 +91,7 @@ void DirListBox::setPath(const QString &path)
     const std::optional<Volume> volume = VolumeSource::holding(volumes, folder);
     if (volume && !volumes_.isReady(*volume))
         throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
-    std::vector<QString> names = runtime_.listings().subfolders(folder);
+    std::vector<QString> names = runtime_.listings().subfolders(folder, BusyCursor::tick);
 
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;

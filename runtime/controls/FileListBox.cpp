@@ -2,10 +2,10 @@
 // The file list: the ordinary files of one folder that match its pattern.
 #include "FileListBox.h"
 
+#include "BusyCursor.h"
 #include "ListEntryModel.h"
 #include "base/RuntimeError.h"
 #include "core/Runtime.h"
-#include "files/BusyCursor.h"
 #include "files/FolderReader.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ void FileListBox::setPath(const QString &path)
         throw RuntimeError(ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
     const QString folder = FolderReader::resolve(path_, path);
-    std::vector<QString> names = runtime_.listings().files(folder, matcher_);
+    std::vector<QString> names = runtime_.listings().files(folder, matcher_, BusyCursor::tick);
     std::vector<ListEntryModel::Entry> entries;
     entries.reserve(names.size());
     for (QString &name : names)

@@ -2,7 +2,6 @@
 // Where the folder and file lists get what a folder holds.
 #include "FolderListings.h"
 
-#include "FolderReader.h"
 #include "NameOrder.h"
 
 namespace forms {
@@ -40,21 +39,22 @@ void FolderListings::dropIfUsedUp()
         listing_.reset();
 }
 
-std::vector<QString> FolderListings::subfolders(const QString &folder)
+std::vector<QString> FolderListings::subfolders(const QString &folder, const FolderReader::Progress &progress)
 {
     FolderListing *listing = ahead(folder, subfoldersUsed_);
     std::vector<QString> names;
     if (listing) {
         names = listing->takeSubfolders(NameOrder::locale());
     } else {
-        names = FolderReader::subfolders(folder);
+        names = FolderReader::subfolders(folder, progress);
         NameOrder::sort(names);
     }
     dropIfUsedUp();
     return names;
 }
 
-std::vector<QString> FolderListings::files(const QString &folder, const NamePattern &pattern)
+std::vector<QString> FolderListings::files(const QString &folder, const NamePattern &pattern,
+                                           const FolderReader::Progress &progress)
 {
     FolderListing *listing = ahead(folder, filesUsed_);
     std::vector<QString> names;
@@ -65,7 +65,7 @@ std::vector<QString> FolderListings::files(const QString &folder, const NamePatt
         names = std::move(*taken);
     } else {
         // Not read ahead, or read for another pattern: read now.
-        names = FolderReader::files(folder, pattern);
+        names = FolderReader::files(folder, pattern, progress);
         NameOrder::sort(names);
     }
     dropIfUsedUp();

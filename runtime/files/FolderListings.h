@@ -7,6 +7,7 @@
 
 #include "FolderListing.h"
 #include "FolderReadAhead.h"
+#include "FolderReader.h"
 
 #include <memory>
 #include <optional>
@@ -22,10 +23,11 @@ public:
     // asks for another folder gives it up.
     void readAhead(std::unique_ptr<FolderReadAhead> read);
 
-    // As FolderReader::subfolders() and FolderReader::files(), and with their errors, but
-    // sorted in the lists' order (NameOrder).
-    std::vector<QString> subfolders(const QString &folder);
-    std::vector<QString> files(const QString &folder, const NamePattern &pattern);
+    // As FolderReader::subfolders() and FolderReader::files(), and with their errors and
+    // their reports of progress, but sorted in the lists' order (NameOrder).
+    std::vector<QString> subfolders(const QString &folder, const FolderReader::Progress &progress = {});
+    std::vector<QString> files(const QString &folder, const NamePattern &pattern,
+                               const FolderReader::Progress &progress = {});
 
 private:
     // The listing read ahead for this folder and this use, when there is one still good.

@@ -3,7 +3,6 @@
 // files that match a pattern. Names are kept as the user knows them (see FileNameCodec).
 #include "FolderReader.h"
 
-#include "BusyCursor.h"
 #include "NamePattern.h"
 #include "base/RuntimeError.h"
 
@@ -27,7 +26,7 @@
 namespace forms {
 
 namespace {
-constexpr int kTickEvery = 4096; // entries between looks at the clock
+constexpr int kProgressEvery = 4096; // entries between reports of progress
 } // namespace
 
 QString FolderReader::resolve(const QString &base, const QString &path)
@@ -51,7 +50,7 @@ void checkReadable(const QString &folder)
 
 // Windows keeps names as UTF-16: QDir reads them without loss, and leaves out hidden and
 // system files unless asked for them.
-std::vector<QString> FolderReader::subfolders(const QString &folder)
+std::vector<QString> FolderReader::subfolders(const QString &folder, const Progress & /*progress*/)
 {
     checkReadable(folder);
     QDir dir(folder);
@@ -61,15 +60,15 @@ std::vector<QString> FolderReader::subfolders(const QString &folder)
     return names;
 }
 
-std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
+std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern, const Progress &progress)
 {
     checkReadable(folder);
     QDir dir(folder);
     std::vector<QString> names;
     int seen = 0;
     for (QString &name : dir.entryList(QDir::Files, QDir::NoSort)) {
-        if (++seen % kTickEvery == 0)
-            BusyCursor::tick();
+        if (++seen % kProgressEvery == 0 && progress)
+            progress();
         if (pattern.matches(name))
             names.push_back(std::move(name));
     }
@@ -111,7 +110,8 @@ namespace {
 enum class Want { Folders, Files };
 
 // One pass of readdir.
-template <class Accept> std::vector<QString> read(const QString &folder, Want want, Accept accept)
+template <class Accept>
+std::vector<QString> read(const QString &folder, Want want, Accept accept, const FolderReader::Progress &progress)
 {
     const QByteArray path = FileNameCodec::encode(folder);
     OpenFolder dir(path.constData());
@@ -121,8 +121,8 @@ template <class Accept> std::vector<QString> read(const QString &folder, Want wa
     std::vector<QString> names;
     int seen = 0;
     while (const dirent *entry = dir.next()) {
-        if (++seen % kTickEvery == 0)
-            BusyCursor::tick();
+        if (++seen % kProgressEvery == 0 && progress)
+            progress();
         const char *name = entry->d_name;
         if (name[0] == '.') // hidden, and the folder itself and its parent
             continue;
@@ -139,14 +139,17 @@ template <class Accept> std::vector<QString> read(const QString &folder, Want wa
 
 } // namespace
 
-std::vector<QString> FolderReader::subfolders(const QString &folder)
+std::vector<QString> FolderReader::subfolders(const QString &folder, const Progress &progress)
 {
-    return read(folder, Want::Folders, [](const char *, qsizetype) { return true; });
+    return read(
+        folder, Want::Folders, [](const char *, qsizetype) { return true; }, progress);
 }
 
-std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
+std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern, const Progress &progress)
 {
-    return read(folder, Want::Files, [&](const char *name, qsizetype length) { return pattern.matches(name, length); });
+    return read(
+        folder, Want::Files, [&](const char *name, qsizetype length) { return pattern.matches(name, length); },
+        progress);
 }
 
 QString FolderReader::currentFolder()

@@ -3,11 +3,11 @@
 // the events they raise, and how they fail.
 #include "FakeServices.h"
 #include "ListEntries.h"
+#include "controls/BusyCursor.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"
 #include "core/Runtime.h"
-#include "files/BusyCursor.h"
 #include "files/FileNameCodec.h"
 #include "files/FolderListing.h"
 #include "files/FolderListings.h"
