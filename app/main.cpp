@@ -2,6 +2,7 @@
 // Orvanto's entry point.
 #include "Application.h"
 #include "BuildSettings.h"
+#include "StandardServices.h"
 #include "StartupEnvironment.h"
 #include "files/FolderReadAhead.h"
 #include "files/FolderReader.h"
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
     if (toolkitTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
-    Application app(forms::Services::standard());
+    Application app(StandardServices::make());
     app.runtime().listings().readAhead(std::move(startFolder));
     app.start();
     return QApplication::exec();

@@ -9,6 +9,7 @@
 // window system; without a display it runs on the offscreen platform.
 #include "PreviewIcons.h"
 #include "app/Application.h"
+#include "app/StandardServices.h"
 #include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
@@ -92,7 +93,7 @@ public:
 
 // The program with its standard services, its file list in `folder`.
 struct Program {
-    explicit Program(const QString &folder) : app(Services::standard())
+    explicit Program(const QString &folder) : app(StandardServices::make())
     {
         app.start();
         main = app.runtime().forms().find<Form1>();
@@ -146,7 +147,7 @@ void BM_LoadPictureFloor(benchmark::State &state)
 {
     if (!folders().ok)
         return state.SkipWithError("test icons could not be written");
-    Runtime runtime(Application::info(), Services::standard());
+    Runtime runtime(Application::info(), StandardServices::make());
     // Two icons in turn, so that every read is decoded.
     const QString paths[] = {folders().two() + QStringLiteral("/a.ico"), folders().two() + QStringLiteral("/b.ico")};
     // Held until the next read replaces it, as a preview holds its picture.

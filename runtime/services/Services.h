@@ -26,10 +26,6 @@ struct Services {
     std::unique_ptr<PictureLoader> pictureLoader;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<VolumeSource> volumes;
-
-    // The defaults on Qt and the local file system; the system registry on Windows,
-    // an empty one elsewhere.
-    static Services standard();
 };
 
 } // namespace forms

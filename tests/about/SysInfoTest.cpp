@@ -3,6 +3,7 @@
 // found through two lookups and started, or reported as not available.
 #include "FakeServices.h"
 #include "about/frmAbout.h"
+#include "app/StandardServices.h"
 #include "core/Runtime.h"
 #include "services/QtProgramStarter.h"
 
@@ -253,7 +254,7 @@ private slots:
 #endif
         FakeServices fakes;
         forms::Services services = fakes.take();
-        services.registry = forms::Services::standard().registry;
+        services.registry = StandardServices::make().registry;
         forms::Runtime runtime(kApp, std::move(services));
         runtime.forms().get<frmAbout>().StartSysInfo();
         QVERIFY(fakes.programStarter->started.isEmpty());
