@@ -4,7 +4,7 @@
 #include "BuildSettings.h"
 #include "StandardServices.h"
 #include "StartupEnvironment.h"
-#include "files/FolderReadAhead.h"
+#include "files/BackgroundSnapshot.h"
 #include "files/FolderReader.h"
 #include "files/NameOrder.h"
 #include "forms/FontConfigReadAhead.h"
@@ -21,8 +21,8 @@
 int main(int argc, char *argv[])
 {
     // The lists show the folder the program starts in: read it while the toolkit sets itself up.
-    auto startFolder = std::make_unique<forms::FolderReadAhead>(forms::FolderReader::currentFolder(),
-                                                                Application::startupFilePattern());
+    auto startFolder = std::make_unique<forms::BackgroundSnapshot>(forms::FolderReader::currentFolder(),
+                                                                   Application::startupFilePattern());
     const StartupEnvironment environment;
     if (const QString problem = environment.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
     Application app(StandardServices::make());
-    app.runtime().listings().readAhead(std::move(startFolder));
+    app.runtime().folders().readAhead(std::move(startFolder));
     app.start();
     return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Reading a big folder and sorting its icons, on one thread and on several: the kernel's
 // part alone (a bare getdents64 loop into one 4 MiB buffer, the floor), the same split into
-// hash ranges read at once, the whole FolderListing::read, and NameOrder's sort of the
+// hash ranges read at once, the whole FolderSnapshot::read, and NameOrder's sort of the
 // icons it picked. Median of RUNS, each way in turn, in one run.
 // Usage: orvanto_bench_folder_read FOLDER [RUNS]
+#include "files/BackgroundSnapshot.h"
 #include "files/FileDescriptor.h"
-#include "files/FolderListing.h"
-#include "files/FolderReadAhead.h"
+#include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NameOrder.h"
 #include "files/NamePattern.h"
@@ -82,20 +82,20 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QByteArray path = folder.toLocal8Bit();
     const int runs = argc > 2 ? std::atoi(argv[2]) : 21;
-    const int threads = forms::FolderReadAhead::threads();
+    const int threads = forms::BackgroundSnapshot::threads();
     const forms::NamePattern icons(QStringLiteral("*.ico ; *.ICO"));
     const QLocale locale = forms::NameOrder::locale();
-    std::vector<QString> picked = *forms::FolderListing::read(folder).files(icons);
+    std::vector<QString> picked = *forms::FolderSnapshot::read(folder).files(icons);
 
     std::map<std::string, std::vector<double>> times;
     long bare = 0, ranged = 0;
     for (int run = 0; run < runs; ++run) {
         times["bare getdents64, 1 thread (floor)"].push_back(millisecondsOf([&] { bare = bareRead(path); }));
         times["hash ranges, N threads"].push_back(millisecondsOf([&] { ranged = rangedRead(path, threads); }));
-        times["FolderListing::read, 1 thread"].push_back(
-            millisecondsOf([&] { (void)forms::FolderListing::read(folder, &icons, 1); }));
-        times["FolderListing::read, N threads"].push_back(
-            millisecondsOf([&] { (void)forms::FolderListing::read(folder, &icons, threads); }));
+        times["FolderSnapshot::read, 1 thread"].push_back(
+            millisecondsOf([&] { (void)forms::FolderSnapshot::read(folder, &icons, 1); }));
+        times["FolderSnapshot::read, N threads"].push_back(
+            millisecondsOf([&] { (void)forms::FolderSnapshot::read(folder, &icons, threads); }));
         std::vector<QString> one = picked, several = picked;
         times["NameOrder::sort of the icons, 1 thread"].push_back(
             millisecondsOf([&] { forms::NameOrder::sort(one, locale, 1); }));

@@ -57,11 +57,11 @@ void Form2::Form_Click()
     Picture1->setBackColor(CommonDialog1->Color());
 }
 
-void Form2::Form_QueryUnload(bool &Cancel, UnloadMode UnloadMode)
+void Form2::Form_QueryUnload(bool &Cancel, UnloadMode unloadMode)
 {
     // The user's close only hides the window, ready to come back on dark blue; the
     // program or the session ending is never held back.
-    if (UnloadMode != forms::UnloadMode::UserClose)
+    if (unloadMode != UnloadMode::UserClose)
         return;
     setBackColor(kClosedBackColor);
     Hide();

@@ -21,7 +21,7 @@ public:
     forms::CommonDialog *const CommonDialog1;
 
 protected:
-    void Form_QueryUnload(bool &Cancel, forms::UnloadMode UnloadMode) override;
+    void Form_QueryUnload(bool &Cancel, forms::UnloadMode unloadMode) override;
 
 private:
     void Form_Click();

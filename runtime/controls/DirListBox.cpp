@@ -91,7 +91,7 @@ void DirListBox::setPath(const QString &path)
     const std::optional<Volume> volume = VolumeSource::holding(volumes, folder);
     if (volume && !volumes_.isReady(*volume))
         throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
-    std::vector<QString> names = runtime_.listings().subfolders(folder, BusyCursor::tick);
+    std::vector<QString> names = runtime_.folders().subfolders(folder, BusyCursor::tick);
 
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;

@@ -42,7 +42,7 @@ void FileListBox::setPath(const QString &path)
         throw RuntimeError(ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
     const QString folder = FolderReader::resolve(path_, path);
-    std::vector<QString> names = runtime_.listings().files(folder, matcher_, BusyCursor::tick);
+    std::vector<QString> names = runtime_.folders().files(folder, matcher_, BusyCursor::tick);
     std::vector<ListEntryModel::Entry> entries;
     entries.reserve(names.size());
     for (QString &name : names)

@@ -15,7 +15,7 @@ class Image : public QWidget {
 public:
     Image(const ControlDef &definition, QWidget *parent);
 
-    const PicturePtr &Picture() const noexcept { return picture_; }
+    const PicturePtr &picture() const noexcept { return picture_; }
     void setPicture(PicturePtr picture);
     bool Stretch() const noexcept { return stretch_; }
     // Whether anything handles Click: then a screen reader offers the click as an action.

@@ -17,7 +17,7 @@ class PictureBox : public QFrame {
 public:
     PictureBox(const ControlDef &definition, QWidget *parent);
 
-    const PicturePtr &Picture() const noexcept { return picture_; }
+    const PicturePtr &picture() const noexcept { return picture_; }
     void setPicture(PicturePtr picture);
     ColorValue BackColor() const noexcept { return backColor_; }
     void setBackColor(ColorValue color);

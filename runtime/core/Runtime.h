@@ -6,7 +6,7 @@
 #include "EndRequest.h"
 #include "FormRegistry.h"
 #include "base/RuntimeError.h"
-#include "files/FolderListings.h"
+#include "files/StartFolderCache.h"
 #include "services/Services.h"
 
 #include <QString>
@@ -30,7 +30,7 @@ public:
     Services &services() noexcept { return services_; }
     FormRegistry &forms() noexcept { return forms_; }
     // What the folder and file lists read folders through.
-    FolderListings &listings() noexcept { return listings_; }
+    StartFolderCache &folders() noexcept { return folders_; }
 
     // Statements a handler can use.
     void MsgBox(const QString &prompt);
@@ -68,7 +68,7 @@ private:
 
     AppInfo app_;
     Services services_;
-    FolderListings listings_;
+    StartFolderCache folders_;
     FormRegistry forms_;
     std::unique_ptr<DoubleClickGuard> doubleClicks_;
     bool ending_ = false;

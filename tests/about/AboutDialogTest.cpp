@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(about.picIcon->geometry(), QRect(16, 16, 34, 34));
         QCOMPARE(about.picIcon->contentsRect().size(), QSize(32, 32));
         QCOMPARE(about.picIcon->BackColor(), forms::SystemColor::ScrollBars);
-        QVERIFY(about.picIcon->Picture());
+        QVERIFY(about.picIcon->picture());
 
         QCOMPARE(about.cmdOK->text(), QStringLiteral("Aceptar"));
         QCOMPARE(about.cmdOK->geometry(), QRect(288, 175, 100, 55));

@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(w.Picture1->frameShape(), QFrame::NoFrame);
         QCOMPARE(w.Picture1->contentsRect(), w.Picture1->rect());
         QCOMPARE(w.Picture1->palette().color(QPalette::Window), background());
-        QVERIFY(!w.Picture1->Picture());
+        QVERIFY(!w.Picture1->picture());
         // Labels: on an opaque background in the window's colour, in the button-text colour.
         for (forms::Label *label : {w.Label1, w.Label2}) {
             QVERIFY(label->autoFillBackground());
@@ -204,16 +204,16 @@ private slots:
         QCOMPARE(w.Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         // The previews are empty and stretch what they are given; the samples carry their pictures.
         for (forms::Image *preview : {w.Image1, w.Image2, w.Image3}) {
-            QVERIFY(!preview->Picture());
+            QVERIFY(!preview->picture());
             QVERIFY(preview->Stretch());
         }
         for (const char *sample : {"Image4", "Image5", "Image6", "Image7", "Image8", "Image9"}) {
             auto *image = w.control<forms::Image>(sample);
-            QVERIFY2(image->Picture(), sample);
+            QVERIFY2(image->picture(), sample);
             QVERIFY(!image->Stretch());
         }
         // Image6 shows the program icon: the same images as the window icon.
-        QCOMPARE(w.control<forms::Image>("Image6")->Picture()->images().size(), std::size_t(2));
+        QCOMPARE(w.control<forms::Image>("Image6")->picture()->images().size(), std::size_t(2));
         // No button is the window's default, none has an access key.
         for (forms::CommandButton *b : {w.Command1, w.Command2}) {
             QVERIFY(!b->isDefault() && !b->autoDefault());

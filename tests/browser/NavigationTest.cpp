@@ -92,7 +92,7 @@ struct Preview {
 
     static Preview of(Form1 &main)
     {
-        return {main.windowTitle(), main.Label2->Caption(), main.Image1->Picture(), main.Picture1->isVisible()};
+        return {main.windowTitle(), main.Label2->Caption(), main.Image1->picture(), main.Picture1->isVisible()};
     }
     bool operator==(const Preview &other) const
     {

@@ -51,7 +51,7 @@ struct Chosen {
         main = app->runtime().forms().find<Form1>();
         main->File1->setPath(dir.path());
         main->File1->setListIndex(0);
-        return main->Image1->Picture() != nullptr;
+        return main->Image1->picture() != nullptr;
     }
 };
 

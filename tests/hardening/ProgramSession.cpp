@@ -14,7 +14,7 @@
 PreviewState PreviewState::of(Form1 &main, Form2 &test)
 {
     return {
-        main.Image1->Picture(), main.Image2->Picture(), main.Image3->Picture(), test.Picture1->Picture(), main.Icon(),
+        main.Image1->picture(), main.Image2->picture(), main.Image3->picture(), test.Picture1->picture(), main.Icon(),
         main.Caption(),         main.Label2->Caption()};
 }
 

@@ -12,7 +12,7 @@
 #include "controls/FileListBox.h"
 #include "controls/Label.h"
 #include "core/Runtime.h"
-#include "files/FolderReadAhead.h"
+#include "files/BackgroundSnapshot.h"
 #include "files/FolderReader.h"
 
 #include <QtTest>
@@ -81,7 +81,7 @@ private slots:
         testing_support::FakeServices fakes;
         Application app(fakes.take());
         // As the program starts: the start folder read ahead, in ranges where it can be.
-        app.runtime().listings().readAhead(std::make_unique<forms::FolderReadAhead>(
+        app.runtime().folders().readAhead(std::make_unique<forms::BackgroundSnapshot>(
             forms::FolderReader::currentFolder(), Application::startupFilePattern()));
         app.start();
         Form1 &main = *app.runtime().forms().find<Form1>();

@@ -104,7 +104,7 @@ void walk(Session &s, const std::vector<Step> &steps)
         QVERIFY2(form.Picture1->BackColor() == step.boxBack, step.moment);
         QVERIFY2(form.CommonDialog1->Color() == step.dialogColour, step.moment);
         QVERIFY2(s.fakes.colorChooser->offered.size() == dialogs, step.moment);
-        QVERIFY2(form.Picture1->Picture() == picture, step.moment);
+        QVERIFY2(form.Picture1->picture() == picture, step.moment);
     }
     for (QWidget *owner : s.fakes.colorChooser->owners)
         QCOMPARE(owner, &form); // modal to the test window
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(box.frameStyle(), int(QFrame::NoFrame));
         QCOMPARE(box.contentsRect(), QRect(0, 0, 49, 49));
         QCOMPARE(box.BackColor(), SystemColor::ButtonFace);
-        QVERIFY(!box.Picture());
+        QVERIFY(!box.picture());
         QCOMPARE(form.CommonDialog1->Color(), ColorValue(0));
 
         // The picture box is the only control that takes the focus.

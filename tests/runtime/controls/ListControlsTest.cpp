@@ -9,10 +9,10 @@
 #include "controls/FileListBox.h"
 #include "core/Runtime.h"
 #include "files/FileNameCodec.h"
-#include "files/FolderListing.h"
-#include "files/FolderListings.h"
 #include "files/FolderReader.h"
+#include "files/FolderSnapshot.h"
 #include "files/NamePattern.h"
+#include "files/StartFolderCache.h"
 #include "forms/AccessibleControls.h"
 
 #include <QAccessible>
@@ -194,9 +194,9 @@ struct LinkedOutside {
     }
     QString start() const { return tree.path(QStringLiteral("start")); }
     // The start folder read ahead, the read ended, and the link's target turned afterwards.
-    std::unique_ptr<forms::FolderReadAhead> readAheadThenTurn() const
+    std::unique_ptr<forms::BackgroundSnapshot> readAheadThenTurn() const
     {
-        auto read = std::make_unique<forms::FolderReadAhead>(start());
+        auto read = std::make_unique<forms::BackgroundSnapshot>(start());
         read->wait();
         const QByteArray outside = FileNameCodec::encode(tree.path(QStringLiteral("outside")));
         if (::unlink(outside.constData()) != 0 || ::mkdir(outside.constData(), 0755) != 0)
@@ -425,7 +425,7 @@ private slots:
     {
         Tree tree;
         populate(tree);
-        const forms::FolderListing listing = forms::FolderListing::read(tree.path());
+        const forms::FolderSnapshot listing = forms::FolderSnapshot::read(tree.path());
         QCOMPARE(listing.error(), 0);
         QVERIFY(listing.isCurrent());
         QCOMPARE(sorted(listing.subfolders()), sorted(forms::FolderReader::subfolders(tree.path())));
@@ -433,8 +433,8 @@ private slots:
         QVERIFY(listing.subfolders().size() >= 6 && listing.files(kIcons)->size() >= 8);
         tree.file(QStringLiteral("new.ico"));
         QVERIFY(!listing.isCurrent());
-        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
-        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("a.ico"))).error(), ENOTDIR);
+        QCOMPARE(forms::FolderSnapshot::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
+        QCOMPARE(forms::FolderSnapshot::read(tree.path(QStringLiteral("a.ico"))).error(), ENOTDIR);
     }
 
     void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged_data()
@@ -468,7 +468,7 @@ private slots:
             QSKIP("root reads every folder whatever its permissions");
         const LinkedOutside linked;
         const QByteArray start = FileNameCodec::encode(linked.start());
-        forms::FolderListings listings;
+        forms::StartFolderCache listings;
         listings.readAhead(linked.readAheadThenTurn());
         if (change == QLatin1String("add"))
             linked.tree.file(QStringLiteral("start/added.ico"));
@@ -495,7 +495,7 @@ private slots:
     void aReadAheadOfAnotherFolderIsGivenUp()
     {
         const LinkedOutside linked;
-        forms::FolderListings listings;
+        forms::StartFolderCache listings;
         listings.readAhead(linked.readAheadThenTurn());
         QCOMPARE(sorted(listings.files(linked.tree.path(), kIcons)), QStringList{});
         QCOMPARE(sorted(listings.files(linked.start(), kIcons)), QStringList{"here.ico"});
@@ -510,8 +510,8 @@ private slots:
         tree.file(QStringLiteral("a.ico"));
         tree.file(QStringLiteral("b.txt"));
         tree.folder(QStringLiteral("sub"));
-        forms::FolderListings listings;
-        auto read = std::make_unique<forms::FolderReadAhead>(tree.path(), QStringLiteral("*.ico"));
+        forms::StartFolderCache listings;
+        auto read = std::make_unique<forms::BackgroundSnapshot>(tree.path(), QStringLiteral("*.ico"));
         read->wait();
         listings.readAhead(std::move(read));
         QCOMPARE(sorted(listings.files(tree.path(), forms::NamePattern(QStringLiteral("*.txt")))),
@@ -523,8 +523,8 @@ private slots:
     {
         Tree tree;
         const QString later = tree.path(QStringLiteral("later"));
-        forms::FolderListings listings;
-        auto read = std::make_unique<forms::FolderReadAhead>(later);
+        forms::StartFolderCache listings;
+        auto read = std::make_unique<forms::BackgroundSnapshot>(later);
         read->wait();
         listings.readAhead(std::move(read));
         tree.folder(QStringLiteral("later"));
@@ -538,7 +538,7 @@ private slots:
     {
         const LinkedOutside linked;
         Fixture f;
-        f.runtime.listings().readAhead(linked.readAheadThenTurn());
+        f.runtime.folders().readAhead(linked.readAheadThenTurn());
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(linked.start()));
         const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });

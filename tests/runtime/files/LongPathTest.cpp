@@ -5,8 +5,8 @@
 #include "IconFileWriter.h"
 #include "base/RuntimeError.h"
 #include "files/FileDescriptor.h"
-#include "files/FolderListing.h"
 #include "files/FolderReader.h"
+#include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NamePattern.h"
 #include "files/PathOpen.h"
@@ -19,8 +19,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using forms::FolderListing;
 using forms::FolderReader;
+using forms::FolderSnapshot;
 using forms::RuntimeError;
 
 namespace {
@@ -93,13 +93,13 @@ private slots:
     {
         QFETCH(int, threads);
         for (const forms::NamePattern *pick : {static_cast<const forms::NamePattern *>(nullptr), &kIcons}) {
-            const FolderListing listing = FolderListing::read(deep_->path(), pick, threads);
+            const FolderSnapshot listing = FolderSnapshot::read(deep_->path(), pick, threads);
             QCOMPARE(listing.error(), 0);
             QVERIFY(listing.isCurrent());
             QCOMPARE(sorted(listing.subfolders()), sorted(FolderReader::subfolders(deep_->path())));
             QCOMPARE(sorted(listing.files(kIcons).value()), sorted(FolderReader::files(deep_->path(), kIcons)));
         }
-        const FolderListing before = FolderListing::read(deep_->path(), nullptr, threads);
+        const FolderSnapshot before = FolderSnapshot::read(deep_->path(), nullptr, threads);
         QVERIFY(deep_->makeFile("d.ico"));
         QVERIFY(!before.isCurrent());
         QVERIFY(::unlinkat(FolderDescriptor(*deep_).get(), "d.ico", 0) == 0);
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(fd.valid());
         if (!forms::IndexedFolder::isIndexed(fd.get()))
             QSKIP("the build tree is not on ext4, or ext4 did not index the folder by hash");
-        const FolderListing ranged = FolderListing::read(big.path(), &kIcons, 4);
+        const FolderSnapshot ranged = FolderSnapshot::read(big.path(), &kIcons, 4);
         QCOMPARE(ranged.error(), 0);
         QCOMPARE(ranged.ranges(), 4);
         QCOMPARE(sorted(ranged.files(kIcons).value()), sorted(FolderReader::files(big.path(), kIcons)));
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QString, below);
         QFETCH(int, listingError);
         const QString folder = deep_->path() + QLatin1Char('/') + below;
-        QCOMPARE(FolderListing::read(folder, &kIcons, 4).error(), listingError);
+        QCOMPARE(FolderSnapshot::read(folder, &kIcons, 4).error(), listingError);
         QCOMPARE(errorNumberOf([&] { FolderReader::subfolders(folder); }), int(forms::ErrorNumber::PathNotFound));
         QCOMPARE(errorNumberOf([&] { FolderReader::files(folder, kIcons); }), int(forms::ErrorNumber::PathNotFound));
     }

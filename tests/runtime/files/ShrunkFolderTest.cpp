@@ -5,7 +5,7 @@
 // empty in every way), each is read in ranges exactly as one pass reads it.
 #include "files/FileDescriptor.h"
 #include "files/FileNameCodec.h"
-#include "files/FolderListing.h"
+#include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NamePattern.h"
 
@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 using forms::FileNameCodec;
-using forms::FolderListing;
+using forms::FolderSnapshot;
 using forms::IndexedFolder;
 
 namespace {
@@ -232,10 +232,10 @@ QList<QByteArray> readRange(const QByteArray &folder, std::uint64_t begin, std::
 // Read in `ranges` ranges, the folder's listing is the one-pass listing, entry for entry.
 void compareWithOnePass(const QString &folder, int ranges)
 {
-    const FolderListing onePass = FolderListing::read(folder, nullptr, 1);
+    const FolderSnapshot onePass = FolderSnapshot::read(folder, nullptr, 1);
     QCOMPARE(onePass.error(), 0);
     for (const forms::NamePattern *pick : {static_cast<const forms::NamePattern *>(nullptr), &kIcons}) {
-        const FolderListing ranged = FolderListing::read(folder, pick, ranges);
+        const FolderSnapshot ranged = FolderSnapshot::read(folder, pick, ranges);
         QCOMPARE(ranged.error(), 0);
         QCOMPARE(ranged.ranges(), ranges); // read in ranges indeed, not in one pass
         QCOMPARE(sorted(ranged.subfolders()), sorted(onePass.subfolders()));
@@ -391,7 +391,7 @@ private slots:
         }
         for (const int ranges : {2, 3, 4, 8})
             compareWithOnePass(FileNameCodec::decode(path), ranges);
-        QCOMPARE(FolderListing::read(FileNameCodec::decode(path), nullptr, 4).files(kIcons).value().size(), kept);
+        QCOMPARE(FolderSnapshot::read(FileNameCodec::decode(path), nullptr, 4).files(kIcons).value().size(), kept);
     }
 
 private:
