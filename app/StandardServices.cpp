@@ -18,22 +18,26 @@
 #include "files/MountedVolumeSource.h"
 #endif
 
-forms::Services StandardServices::make()
+namespace app {
+
+services::Services StandardServices::make()
 {
-    forms::Services s;
-    s.messageBox = std::make_unique<forms::QtMessageBoxService>();
-    s.programExit = std::make_unique<forms::QtProgramExit>();
-    s.programStarter = std::make_unique<forms::QtProgramStarter>();
-    s.fileSearch = std::make_unique<forms::QtFileSearch>();
-    s.colorChooser = std::make_unique<forms::QtColorChooser>();
-    s.urlOpener = std::make_unique<forms::QtUrlOpener>();
-    s.pictureLoader = std::make_unique<forms::FilePictureLoader>();
+    services::Services s;
+    s.messageBox = std::make_unique<services::QtMessageBoxService>();
+    s.programExit = std::make_unique<services::QtProgramExit>();
+    s.programStarter = std::make_unique<services::QtProgramStarter>();
+    s.fileSearch = std::make_unique<files::QtFileSearch>();
+    s.colorChooser = std::make_unique<services::QtColorChooser>();
+    s.urlOpener = std::make_unique<services::QtUrlOpener>();
+    s.pictureLoader = std::make_unique<pictures::FilePictureLoader>();
 #ifdef _WIN32
-    s.registry = std::make_unique<forms::Win32Registry>();
-    s.volumes = std::make_unique<forms::DriveLetterVolumeSource>();
+    s.registry = std::make_unique<services::Win32Registry>();
+    s.volumes = std::make_unique<files::DriveLetterVolumeSource>();
 #else
-    s.registry = std::make_unique<forms::MemoryRegistry>();
-    s.volumes = std::make_unique<forms::MountedVolumeSource>();
+    s.registry = std::make_unique<services::MemoryRegistry>();
+    s.volumes = std::make_unique<files::MountedVolumeSource>();
 #endif
     return s;
 }
+
+} // namespace app

@@ -6,9 +6,13 @@
 
 #include "services/Services.h"
 
+namespace app {
+
 class StandardServices {
 public:
     // The defaults on Qt and the local file system; the system registry on Windows, an empty
     // one elsewhere.
-    static forms::Services make();
+    static services::Services make();
 };
+
+} // namespace app

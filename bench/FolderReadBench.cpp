@@ -38,7 +38,7 @@ double millisecondsOf(const std::function<void()> &step)
 long bareRead(const char *path)
 {
     static std::vector<char> buffer(4 << 20);
-    const forms::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     long entries = 0;
     for (;;) {
         const ssize_t got = ::getdents64(folder.get(), buffer.data(), buffer.size());
@@ -51,14 +51,14 @@ long bareRead(const char *path)
 
 long rangedRead(const char *path, int threads)
 {
-    const forms::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<long> entries(std::size_t(threads), 0);
     std::vector<std::thread> readers;
     for (int i = 0; i < threads; ++i) {
         readers.emplace_back([&, i] {
-            forms::IndexedFolder::readRange(
-                folder.get(), forms::IndexedFolder::rangeStart(i, threads),
-                forms::IndexedFolder::rangeStart(i + 1, threads),
+            files::IndexedFolder::readRange(
+                folder.get(), files::IndexedFolder::rangeStart(i, threads),
+                files::IndexedFolder::rangeStart(i + 1, threads),
                 [&](const char *, std::size_t, unsigned char, int) { ++entries[std::size_t(i)]; });
         });
     }
@@ -82,10 +82,10 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QByteArray path = folder.toLocal8Bit();
     const int runs = argc > 2 ? std::atoi(argv[2]) : 21;
-    const int threads = forms::BackgroundSnapshot::threads();
-    const forms::NamePattern icons(QStringLiteral("*.ico ; *.ICO"));
-    const QLocale locale = forms::NameOrder::locale();
-    std::vector<QString> picked = *forms::FolderSnapshot::read(folder).files(icons);
+    const int threads = files::BackgroundSnapshot::threads();
+    const files::NamePattern icons(QStringLiteral("*.ico ; *.ICO"));
+    const QLocale locale = files::NameOrder::locale();
+    std::vector<QString> picked = *files::FolderSnapshot::read(folder).files(icons);
 
     std::map<std::string, std::vector<double>> times;
     long bare = 0, ranged = 0;
@@ -93,14 +93,14 @@ int main(int argc, char *argv[])
         times["bare getdents64, 1 thread (floor)"].push_back(millisecondsOf([&] { bare = bareRead(path); }));
         times["hash ranges, N threads"].push_back(millisecondsOf([&] { ranged = rangedRead(path, threads); }));
         times["FolderSnapshot::read, 1 thread"].push_back(
-            millisecondsOf([&] { (void)forms::FolderSnapshot::read(folder, &icons, 1); }));
+            millisecondsOf([&] { (void)files::FolderSnapshot::read(folder, &icons, 1); }));
         times["FolderSnapshot::read, N threads"].push_back(
-            millisecondsOf([&] { (void)forms::FolderSnapshot::read(folder, &icons, threads); }));
+            millisecondsOf([&] { (void)files::FolderSnapshot::read(folder, &icons, threads); }));
         std::vector<QString> one = picked, several = picked;
         times["NameOrder::sort of the icons, 1 thread"].push_back(
-            millisecondsOf([&] { forms::NameOrder::sort(one, locale, 1); }));
+            millisecondsOf([&] { files::NameOrder::sort(one, locale, 1); }));
         times["NameOrder::sort of the icons, N threads"].push_back(
-            millisecondsOf([&] { forms::NameOrder::sort(several, locale, threads); }));
+            millisecondsOf([&] { files::NameOrder::sort(several, locale, threads); }));
         if (one != several)
             std::fprintf(stderr, "the sorts disagree\n");
     }

@@ -9,7 +9,7 @@
 // only throw the runtime's error (files) need no more of Qt than its core.
 class QColor;
 
-namespace forms {
+namespace base {
 
 using ColorValue = std::uint32_t;
 
@@ -27,4 +27,4 @@ QColor toQColor(ColorValue value);
 // The explicit colour value (&H00BBGGRR) of a QColor.
 ColorValue fromQColor(const QColor &color);
 
-} // namespace forms
+} // namespace base

@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 
-namespace forms {
+namespace controls {
 
 class BusyCursor {
 public:
@@ -24,4 +24,4 @@ private:
     bool shown_ = false;
 };
 
-} // namespace forms
+} // namespace controls

@@ -14,7 +14,7 @@
 #include <sched.h>
 #endif
 
-namespace forms {
+namespace files {
 
 struct BackgroundSnapshot::Order {
     std::mutex mutex;
@@ -102,4 +102,4 @@ FolderSnapshot BackgroundSnapshot::take()
     return FolderSnapshot::failed(folder_);
 }
 
-} // namespace forms
+} // namespace files

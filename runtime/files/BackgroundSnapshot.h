@@ -13,7 +13,7 @@
 #include <future>
 #include <memory>
 
-namespace forms {
+namespace files {
 
 class BackgroundSnapshot {
 public:
@@ -45,4 +45,4 @@ private:
     std::future<FolderSnapshot> read_;
 };
 
-} // namespace forms
+} // namespace files

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #endif
 
-namespace forms {
+namespace files {
 
 namespace {
 constexpr int kProgressEvery = 4096; // entries between reports of progress
@@ -42,9 +42,9 @@ void checkReadable(const QString &folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathNotFound, folder);
     if (!dir.isReadable())
-        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, folder);
 }
 } // namespace
 
@@ -96,14 +96,14 @@ namespace {
 #ifdef ENOMEDIUM
     case ENOMEDIUM:
 #endif
-        throw RuntimeError(ErrorNumber::DeviceUnavailable, folder);
+        throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, folder);
     case ENOMEM:
-        throw RuntimeError(ErrorNumber::OutOfMemory, folder);
+        throw base::RuntimeError(base::ErrorNumber::OutOfMemory, folder);
     case EACCES: // there, but this user may not read it
     case EPERM:
-        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, folder);
     default: // missing, not a folder, name too long, a loop of links
-        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathNotFound, folder);
     }
 }
 
@@ -160,4 +160,4 @@ QString FolderReader::currentFolder()
 
 #endif
 
-} // namespace forms
+} // namespace files

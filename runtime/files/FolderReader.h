@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace forms {
+namespace files {
 
 class NamePattern;
 
@@ -33,4 +33,4 @@ public:
     static QString resolve(const QString &base, const QString &path);
 };
 
-} // namespace forms
+} // namespace files

@@ -27,7 +27,7 @@
 #include "IndexedFolder.h"
 #endif
 
-namespace forms {
+namespace files {
 
 #ifdef Q_OS_WIN
 
@@ -288,4 +288,4 @@ std::optional<std::vector<QString>> FolderSnapshot::takeFiles(const NamePattern 
     return names;
 }
 
-} // namespace forms
+} // namespace files

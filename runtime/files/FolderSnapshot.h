@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace forms {
+namespace files {
 
 class NamePattern;
 
@@ -97,4 +97,4 @@ private:
     std::optional<QLocale> sortedIn_;
 };
 
-} // namespace forms
+} // namespace files

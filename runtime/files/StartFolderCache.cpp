@@ -4,7 +4,7 @@
 
 #include "NameOrder.h"
 
-namespace forms {
+namespace files {
 
 void StartFolderCache::readAhead(std::unique_ptr<BackgroundSnapshot> read)
 {
@@ -72,4 +72,4 @@ std::vector<QString> StartFolderCache::files(const QString &folder, const NamePa
     return names;
 }
 
-} // namespace forms
+} // namespace files

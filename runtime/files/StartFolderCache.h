@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace forms {
+namespace files {
 
 class NamePattern;
 
@@ -41,4 +41,4 @@ private:
     bool filesUsed_ = true;
 };
 
-} // namespace forms
+} // namespace files

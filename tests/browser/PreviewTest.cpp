@@ -20,7 +20,9 @@
 
 #include <functional>
 
-using namespace forms;
+using namespace pictures;
+using namespace services;
+using namespace controls;
 using testing_support::CountingPictureLoader;
 using testing_support::FakeServices;
 
@@ -81,15 +83,15 @@ public:
         Services services = fakes.take();
         if (loader)
             services.pictureLoader = std::move(loader);
-        app = std::make_unique<Application>(std::move(services));
+        app = std::make_unique<app::Application>(std::move(services));
         app->start();
-        main = app->runtime().forms().find<Form1>();
+        main = app->runtime().forms().find<browser::Form1>();
     }
 
-    Form2 *testWindow() { return app->runtime().forms().find<Form2>(); }
+    testwindow::Form2 *testWindow() { return app->runtime().forms().find<testwindow::Form2>(); }
     FakeServices fakes;
-    std::unique_ptr<Application> app;
-    Form1 *main = nullptr;
+    std::unique_ptr<app::Application> app;
+    browser::Form1 *main = nullptr;
 };
 
 class IconFolder {
@@ -159,7 +161,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(IconFileName::fullPath(folder, name), expected);
+        QCOMPARE(browser::IconFileName::fullPath(folder, name), expected);
     }
 
     void nameTestLooksAtTheLastThreeLetters_data()
@@ -181,7 +183,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, accepted);
-        QCOMPARE(IconFileName::endsInIco(path), accepted);
+        QCOMPARE(browser::IconFileName::endsInIco(path), accepted);
     }
 
     void everyCaseOfIcoIsAcceptedFromTheList_data()
@@ -256,8 +258,8 @@ private slots:
         auto owned = std::make_unique<SnoopingLoader>();
         SnoopingLoader &loader = *owned;
         Session s(std::move(owned));
-        Form1 &main = *s.main;
-        Form2 &test = *s.testWindow();
+        browser::Form1 &main = *s.main;
+        testwindow::Form2 &test = *s.testWindow();
         std::vector<Snapshot> seen;
         loader.onLoad = [&] {
             seen.push_back({main.Picture1->isVisibleTo(&main), main.Image1->picture(), main.Image2->picture(),
@@ -307,7 +309,7 @@ private slots:
         auto owned = std::make_unique<ChangingFileLoader>();
         ChangingFileLoader &loader = *owned;
         Session s(std::move(owned));
-        Form1 &main = *s.main;
+        browser::Form1 &main = *s.main;
         main.File1->setPath(folder.dir.path());
         // The file is rewritten before the third read, and removed before the fifth.
         loader.beforeRead = [&](int read) {
@@ -394,7 +396,7 @@ private slots:
         folder.bytes("roto.ico", QByteArray("esto no es un icono, solo texto\n"));
         folder.icon("bueno.ico");
         Session s;
-        Form1 &main = *s.main;
+        browser::Form1 &main = *s.main;
         const PicturePtr programIcon = main.Icon();
         main.File1->setPath(folder.dir.path());
 
@@ -468,7 +470,7 @@ private slots:
         folder.icon("b.ico");
         Session s;
         s.main->File1->setPath(folder.dir.path());
-        Form2 *test = s.testWindow();
+        testwindow::Form2 *test = s.testWindow();
 
         choose(*s.main->File1, "a.ico"); // hidden: stays hidden, holds the picture
         QVERIFY(!test->isVisible());
@@ -487,7 +489,7 @@ private slots:
         s.app->runtime().forms().unload(*test);
         QVERIFY(!s.testWindow());
         choose(*s.main->File1, "a.ico");
-        Form2 *rebuilt = s.testWindow();
+        testwindow::Form2 *rebuilt = s.testWindow();
         QVERIFY(rebuilt);
         QVERIFY(!rebuilt->isVisible());
         QVERIFY(rebuilt->Picture1->picture());
@@ -500,7 +502,7 @@ private slots:
         folder.icon("2.ico", {{32, Qt::green}});
         folder.icon("3.ico", {{32, Qt::blue}});
         Session s;
-        Form1 &main = *s.main;
+        browser::Form1 &main = *s.main;
         main.File1->setPath(folder.dir.path());
         QTRY_VERIFY(main.isActiveWindow());
         main.File1->setFocus();

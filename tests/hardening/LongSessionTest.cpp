@@ -21,7 +21,8 @@
 #endif
 #endif
 
-using namespace forms;
+using namespace base;
+using namespace controls;
 
 namespace {
 
@@ -88,8 +89,8 @@ private slots:
         };
         for (const auto &[name, bytes] : files)
             write(s.path(QString::fromUtf8(name)), bytes);
-        Form1 &main = s.start();
-        Form2 &test = s.testWindow();
+        browser::Form1 &main = s.start();
+        testwindow::Form2 &test = s.testWindow();
         test.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&test));
         main.activateWindow();

@@ -11,7 +11,7 @@
 
 #include <QtTest>
 
-PreviewState PreviewState::of(Form1 &main, Form2 &test)
+PreviewState PreviewState::of(browser::Form1 &main, testwindow::Form2 &test)
 {
     return {
         main.Image1->picture(), main.Image2->picture(), main.Image3->picture(), test.Picture1->picture(), main.Icon(),
@@ -41,14 +41,14 @@ QString ProgramSession::path(const QString &relative) const
     return dir_.filePath(relative);
 }
 
-Form1 &ProgramSession::start()
+browser::Form1 &ProgramSession::start()
 {
-    forms::Services services = fakes.take();
+    services::Services services = fakes.take();
     if (volumes)
         services.volumes = std::move(volumes);
-    app_ = std::make_unique<Application>(std::move(services));
+    app_ = std::make_unique<app::Application>(std::move(services));
     app_->start();
-    main_ = app_->runtime().forms().find<Form1>();
+    main_ = app_->runtime().forms().find<browser::Form1>();
     [&] {
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         QTRY_VERIFY(main_->isActiveWindow());
@@ -56,9 +56,9 @@ Form1 &ProgramSession::start()
     return *main_;
 }
 
-Form2 &ProgramSession::testWindow()
+testwindow::Form2 &ProgramSession::testWindow()
 {
-    return app_->runtime().forms().get<Form2>();
+    return app_->runtime().forms().get<testwindow::Form2>();
 }
 
 PreviewState ProgramSession::preview()

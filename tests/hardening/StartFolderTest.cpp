@@ -47,14 +47,14 @@ private slots:
         }
         qputenv("HOME", QFile::encodeName(home.path()));
 
-        const StartupEnvironment environment;
+        const app::StartupEnvironment environment;
         const QString homeFolder = QFileInfo(home.path()).canonicalFilePath();
         QCOMPARE(QDir::currentPath(), homeFolder);
 
         testing_support::FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         QCOMPARE(main.Dir1->Path(), homeFolder);
         QCOMPARE(main.File1->Path(), homeFolder);
         QCOMPARE(main.File1->ListCount(), 1);
@@ -75,16 +75,16 @@ private slots:
         QVERIFY(deep.enter());
         const auto restore = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
 
-        const StartupEnvironment environment;
-        QCOMPARE(forms::FolderReader::currentFolder(), deep.path()); // stayed where it was started
+        const app::StartupEnvironment environment;
+        QCOMPARE(files::FolderReader::currentFolder(), deep.path()); // stayed where it was started
 
         testing_support::FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         // As the program starts: the start folder read ahead, in ranges where it can be.
-        app.runtime().folders().readAhead(std::make_unique<forms::BackgroundSnapshot>(
-            forms::FolderReader::currentFolder(), Application::startupFilePattern()));
+        app.runtime().folders().readAhead(std::make_unique<files::BackgroundSnapshot>(
+            files::FolderReader::currentFolder(), app::Application::startupFilePattern()));
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         QCOMPARE(main.Dir1->Path(), deep.path());
         QCOMPARE(main.File1->Path(), main.Dir1->Path());
         // The chain from the root down to the folder, then its two subfolders.

@@ -15,6 +15,10 @@
 
 #include <optional>
 
+using namespace base;
+using namespace pictures;
+using namespace core;
+using namespace controls;
 using namespace forms;
 using testing_support::FakeServices;
 
@@ -34,26 +38,26 @@ struct Step {
 };
 
 // Exposes the close handling, to ask it with the other reasons for closing.
-class ProbedForm2 : public Form2 {
+class ProbedForm2 : public testwindow::Form2 {
 public:
-    using Form2::Form2;
-    using Form2::Form_QueryUnload;
+    using testwindow::Form2::Form2;
+    using testwindow::Form2::Form_QueryUnload;
 };
 
 class Session {
 public:
     Session()
     {
-        app = std::make_unique<Application>(fakes.take());
+        app = std::make_unique<app::Application>(fakes.take());
         app->start();
-        test = app->runtime().forms().find<Form2>();
+        test = app->runtime().forms().find<testwindow::Form2>();
     }
     FakeServices fakes;
-    std::unique_ptr<Application> app;
-    Form2 *test = nullptr;
+    std::unique_ptr<app::Application> app;
+    testwindow::Form2 *test = nullptr;
 };
 
-void clickSurface(Form2 &form)
+void clickSurface(testwindow::Form2 &form)
 {
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(8, 8)); // left of the picture box
 }
@@ -68,7 +72,7 @@ PicturePtr somePicture()
 
 void walk(Session &s, const std::vector<Step> &steps)
 {
-    Form2 &form = *s.test;
+    testwindow::Form2 &form = *s.test;
     std::size_t dialogs = 0;
     PicturePtr picture;
     for (const Step &step : steps) {
@@ -97,7 +101,7 @@ void walk(Session &s, const std::vector<Step> &steps)
             form.Picture1->setPicture(picture);
             break;
         }
-        QVERIFY2(s.app->runtime().forms().find<Form2>() == &form, step.moment); // never rebuilt
+        QVERIFY2(s.app->runtime().forms().find<testwindow::Form2>() == &form, step.moment); // never rebuilt
         QVERIFY2(form.isVisible() == step.visible, step.moment);
         QVERIFY2(form.BackColor() == step.windowBack, step.moment);
         QVERIFY2(form.palette().color(QPalette::Window) == toQColor(step.windowBack), step.moment);
@@ -120,7 +124,7 @@ private slots:
     void definition()
     {
         Session s;
-        Form2 &form = *s.test;
+        testwindow::Form2 &form = *s.test;
         QCOMPARE(form.windowTitle(), QStringLiteral("Prueba"));
         QCOMPARE(form.size(), QSize(165, 79));
         const Qt::WindowFlags flags = form.windowFlags();
@@ -233,7 +237,7 @@ private slots:
         QFETCH(UnloadMode, mode);
         QFETCH(bool, held);
         FakeServices fakes;
-        Runtime runtime(Application::info(), fakes.take());
+        Runtime runtime(app::Application::info(), fakes.take());
         ProbedForm2 form(runtime);
         form.Show();
         bool cancel = false;
@@ -255,7 +259,7 @@ private slots:
     void reShowingDoesNotMoveTheWindow()
     {
         Session s;
-        Form2 &form = *s.test;
+        testwindow::Form2 &form = *s.test;
         form.Show();
         const QRect centred =
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry());

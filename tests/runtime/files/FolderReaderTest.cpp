@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-using forms::FolderReader;
+using files::FolderReader;
 
 namespace {
 
@@ -50,7 +50,7 @@ private slots:
         const QTemporaryDir place;
         QVERIFY(place.isValid());
         QVERIFY(fill(place.path(), files));
-        const forms::NamePattern icons(QStringLiteral("*.ico"));
+        const files::NamePattern icons(QStringLiteral("*.ico"));
 
         int fileReports = 0;
         const std::vector<QString> found = FolderReader::files(place.path(), icons, [&] { ++fileReports; });

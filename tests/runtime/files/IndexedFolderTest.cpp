@@ -21,13 +21,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using forms::FileNameCodec;
-using forms::FolderSnapshot;
-using forms::IndexedFolder;
+using files::FileNameCodec;
+using files::FolderSnapshot;
+using files::IndexedFolder;
 
 namespace {
 
-const forms::NamePattern kIcons(QStringLiteral("*.ico ; *.ICO"));
+const files::NamePattern kIcons(QStringLiteral("*.ico ; *.ICO"));
 
 // A folder of 20,000 entries, in the build tree (on the disk, not in memory), with every
 // kind of entry and name the lists sort out: files that are icons in three cases and
@@ -97,7 +97,7 @@ private:
 QList<QByteArray> readdirNames(const QByteArray &folder)
 {
     QList<QByteArray> names;
-    forms::OpenFolder dir(folder.constData());
+    files::OpenFolder dir(folder.constData());
     while (const dirent *entry = dir.next())
         names.append(QByteArray(entry->d_name));
     std::sort(names.begin(), names.end());
@@ -140,7 +140,7 @@ private slots:
         if (!indexed_)
             QSKIP("the build tree is not on ext4, or ext4 did not index the folder by hash");
         QList<QByteArray> names;
-        const forms::FileDescriptor folder(::open(folder_->bytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const files::FileDescriptor folder(::open(folder_->bytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         QVERIFY(folder.valid());
         for (int i = 0; i < ranges; ++i) {
             const qsizetype before = names.size();
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(icons.size(), std::size_t(1900 + 300 + 30)); // links to a file count, to nothing not
         QCOMPARE(sorted(ranged.subfolders()), sorted(subfolders));
         QCOMPARE(sorted(ranged.files(kIcons).value()), sorted(icons));
-        const forms::NamePattern everything(QStringLiteral("*"));
+        const files::NamePattern everything(QStringLiteral("*"));
         QCOMPARE(sorted(ranged.files(everything).value()), sorted(onePass.files(everything).value()));
         // Read with a pick, in ranges or not, the same names are turned into text.
         for (const int threads : {1, 4}) {
@@ -202,18 +202,18 @@ private slots:
     {
         QFETCH(int, threads);
         QFETCH(bool, sortedAhead);
-        const QLocale locale = forms::NameOrder::locale();
+        const QLocale locale = files::NameOrder::locale();
         const FolderSnapshot reference = FolderSnapshot::read(folder_->path());
         std::vector<QString> icons = reference.files(kIcons).value();
         std::vector<QString> subfolders = reference.subfolders();
-        forms::NameOrder::sort(icons, locale);
-        forms::NameOrder::sort(subfolders, locale);
+        files::NameOrder::sort(icons, locale);
+        files::NameOrder::sort(subfolders, locale);
 
         FolderSnapshot listing = FolderSnapshot::read(folder_->path(), &kIcons, threads);
         if (sortedAhead)
             listing.sort(locale, threads);
         // Another pattern's files were not kept: the listing cannot tell them.
-        QVERIFY(!listing.takeFiles(forms::NamePattern(QStringLiteral("*.txt")), locale));
+        QVERIFY(!listing.takeFiles(files::NamePattern(QStringLiteral("*.txt")), locale));
         QCOMPARE(listing.takeFiles(kIcons, locale).value(), icons);
         QCOMPARE(listing.takeSubfolders(locale), subfolders);
     }
@@ -228,10 +228,10 @@ private slots:
     void aFolderReadAheadSortsOnceGivenTheLocale()
     {
         QFETCH(bool, given);
-        const QLocale locale = forms::NameOrder::locale();
+        const QLocale locale = files::NameOrder::locale();
         std::vector<QString> icons = FolderSnapshot::read(folder_->path()).files(kIcons).value();
-        forms::NameOrder::sort(icons, locale);
-        forms::BackgroundSnapshot ahead(folder_->path(), kIcons.text());
+        files::NameOrder::sort(icons, locale);
+        files::BackgroundSnapshot ahead(folder_->path(), kIcons.text());
         if (given)
             ahead.sortIn(locale);
         FolderSnapshot listing = ahead.take();

@@ -19,13 +19,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using forms::FolderReader;
-using forms::FolderSnapshot;
-using forms::RuntimeError;
+using base::RuntimeError;
+using files::FolderReader;
+using files::FolderSnapshot;
 
 namespace {
 
-const forms::NamePattern kIcons(QStringLiteral("*.ico"));
+const files::NamePattern kIcons(QStringLiteral("*.ico"));
 
 QStringList sorted(const std::vector<QString> &names)
 {
@@ -92,7 +92,7 @@ private slots:
     void aListingOfADeepFolderIsTheReadersAndTellsItsChanges()
     {
         QFETCH(int, threads);
-        for (const forms::NamePattern *pick : {static_cast<const forms::NamePattern *>(nullptr), &kIcons}) {
+        for (const files::NamePattern *pick : {static_cast<const files::NamePattern *>(nullptr), &kIcons}) {
             const FolderSnapshot listing = FolderSnapshot::read(deep_->path(), pick, threads);
             QCOMPARE(listing.error(), 0);
             QVERIFY(listing.isCurrent());
@@ -112,9 +112,9 @@ private slots:
         QVERIFY(big.isValid());
         for (int i = 0; i < 2000; ++i)
             QVERIFY(big.makeFile("icono" + QByteArray::number(i) + ".ico"));
-        const forms::FileDescriptor fd(forms::PathOpen::open(big.bytes().constData(), O_RDONLY | O_DIRECTORY));
+        const files::FileDescriptor fd(files::PathOpen::open(big.bytes().constData(), O_RDONLY | O_DIRECTORY));
         QVERIFY(fd.valid());
-        if (!forms::IndexedFolder::isIndexed(fd.get()))
+        if (!files::IndexedFolder::isIndexed(fd.get()))
             QSKIP("the build tree is not on ext4, or ext4 did not index the folder by hash");
         const FolderSnapshot ranged = FolderSnapshot::read(big.path(), &kIcons, 4);
         QCOMPARE(ranged.error(), 0);
@@ -139,27 +139,29 @@ private slots:
         QFETCH(int, listingError);
         const QString folder = deep_->path() + QLatin1Char('/') + below;
         QCOMPARE(FolderSnapshot::read(folder, &kIcons, 4).error(), listingError);
-        QCOMPARE(errorNumberOf([&] { FolderReader::subfolders(folder); }), int(forms::ErrorNumber::PathNotFound));
-        QCOMPARE(errorNumberOf([&] { FolderReader::files(folder, kIcons); }), int(forms::ErrorNumber::PathNotFound));
+        QCOMPARE(errorNumberOf([&] { FolderReader::subfolders(folder); }), int(base::ErrorNumber::PathNotFound));
+        QCOMPARE(errorNumberOf([&] { FolderReader::files(folder, kIcons); }), int(base::ErrorNumber::PathNotFound));
     }
 
     void anIconInADeepFolderIsRead()
     {
-        const forms::PicturePtr picture = forms::FilePictureLoader::read(deep_->path() + QStringLiteral("/figura.ico"));
+        const pictures::PicturePtr picture =
+            pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/figura.ico"));
         QVERIFY(picture);
         QCOMPARE(picture->images().front().image.pixel(8, 8), qRgba(0xC8, 0x0A, 0x0A, 255));
         // A missing file there is a missing file, not a missing folder.
-        QCOMPARE(errorNumberOf([&] { forms::FilePictureLoader::read(deep_->path() + QStringLiteral("/no.ico")); }),
-                 int(forms::ErrorNumber::FileNotFound));
-        QCOMPARE(errorNumberOf([&] { forms::FilePictureLoader::read(deep_->path() + QStringLiteral("/nada/no.ico")); }),
-                 int(forms::ErrorNumber::PathNotFound));
+        QCOMPARE(errorNumberOf([&] { pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/no.ico")); }),
+                 int(base::ErrorNumber::FileNotFound));
+        QCOMPARE(
+            errorNumberOf([&] { pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/nada/no.ico")); }),
+            int(base::ErrorNumber::PathNotFound));
     }
 
 private:
     // The deep folder opened, for what the test undoes.
-    static forms::FileDescriptor FolderDescriptor(const DeepFolder &folder)
+    static files::FileDescriptor FolderDescriptor(const DeepFolder &folder)
     {
-        return forms::FileDescriptor(forms::PathOpen::open(folder.bytes().constData(), O_RDONLY | O_DIRECTORY));
+        return files::FileDescriptor(files::PathOpen::open(folder.bytes().constData(), O_RDONLY | O_DIRECTORY));
     }
 
     QTemporaryDir place_{QDir::currentPath() + QStringLiteral("/long-XXXXXX")};
