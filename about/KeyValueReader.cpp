@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-using forms::Registry;
+namespace about {
 
 namespace {
 
@@ -25,17 +25,17 @@ std::string numberText(const std::string &bytes)
 
 } // namespace
 
-KeyValueReader::Result KeyValueReader::read(Registry &registry, std::uint32_t keyRoot, const std::string &keyName,
-                                            const std::string &valueName)
+KeyValueReader::Result KeyValueReader::read(services::Registry &registry, std::uint32_t keyRoot,
+                                            const std::string &keyName, const std::string &valueName)
 {
-    Registry::Key key = 0;
-    if (registry.openKey(Registry::root(keyRoot), keyName, kAccess, key) != forms::RegistryResult::Success)
+    services::Registry::Key key = 0;
+    if (registry.openKey(services::Registry::root(keyRoot), keyName, kAccess, key) != services::RegistryResult::Success)
         return {};
 
     std::array<unsigned char, kBufferSize> buffer{};
     std::uint32_t size = kBufferSize;
     std::uint32_t type = 0;
-    if (registry.queryValue(key, valueName, type, buffer.data(), size) != forms::RegistryResult::Success) {
+    if (registry.queryValue(key, valueName, type, buffer.data(), size) != services::RegistryResult::Success) {
         registry.closeKey(key);
         return {};
     }
@@ -48,10 +48,10 @@ KeyValueReader::Result KeyValueReader::read(Registry &registry, std::uint32_t ke
 
     Result result;
     switch (type) {
-    case forms::RegistryType::String:
+    case services::RegistryType::String:
         result = {Outcome::Text, bytes};
         break;
-    case forms::RegistryType::DWord:
+    case services::RegistryType::DWord:
         result = {Outcome::Text, numberText(bytes)};
         break;
     default:
@@ -61,3 +61,5 @@ KeyValueReader::Result KeyValueReader::read(Registry &registry, std::uint32_t ke
     registry.closeKey(key);
     return result;
 }
+
+} // namespace about

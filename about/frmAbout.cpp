@@ -18,7 +18,7 @@
 #include <array>
 #include <cstddef>
 
-using namespace forms;
+namespace about {
 
 namespace {
 
@@ -38,35 +38,35 @@ constexpr char kDescription[] =
     "Orvanto es un programa que permite ver los ìconos que hay en su computadora  en tres tamaños diferentes. "
     "Normal , grande para ver los detalles y pequeño para ver como se veria en un programa.";
 
-constexpr FontDef kHeadingFont{"MS Sans Serif", 13.5, true};
-constexpr FontDef kTextFont{"MS Sans Serif", 9.75, true};
-constexpr ColorValue kBlack = 0x00000000;
-constexpr ColorValue kGrey = 0x00808080;
+constexpr core::FontDef kHeadingFont{"MS Sans Serif", 13.5, true};
+constexpr core::FontDef kTextFont{"MS Sans Serif", 9.75, true};
+constexpr base::ColorValue kBlack = 0x00000000;
+constexpr base::ColorValue kGrey = 0x00808080;
 
 // Every place and size in twips, in the order of the window's definition; one row a control.
 // clang-format off
 constexpr std::array kControls = {
-    ControlDef{.name = "picIcon", .kind = ControlKind::PictureBox, .left = 240, .top = 240, .width = 510, .height = 510, .accessibleName = "Ícono de Orvanto", .tabIndex = 1, .picture = ":/orvanto/box.ico", .border = true, .backColor = SystemColor::ScrollBars},
-    ControlDef{.name = "cmdOK", .kind = ControlKind::CommandButton, .left = 4320, .top = 2625, .width = 1500, .height = 825, .caption = "Aceptar", .tabIndex = 0, .mousePointer = MousePointer::Hourglass},
-    ControlDef{.name = "cmdSysInfo", .kind = ControlKind::CommandButton, .left = 4320, .top = 3075, .width = 1485, .height = 345, .caption = "&Info. del sistema...", .tabIndex = 2, .visible = false},
-    ControlDef{.name = "Line1", .kind = ControlKind::Line, .left = 90, .top = 2160, .width = 5654, .height = 2160, .foreColor = kGrey},
-    ControlDef{.name = "lblDescription", .kind = ControlKind::Label, .left = 210, .top = 1125, .width = 5445, .height = 1050, .caption = kDescription, .font = kTextFont, .tabIndex = 3, .wordWrap = true, .foreColor = kBlack},
-    ControlDef{.name = "lblTitle", .kind = ControlKind::Label, .left = 1080, .top = 120, .width = 3885, .height = 480, .font = kHeadingFont, .tabIndex = 5, .foreColor = kBlack},
-    ControlDef{.name = "lblVersion", .kind = ControlKind::Label, .left = 1080, .top = 600, .width = 3885, .height = 465, .font = kHeadingFont, .tabIndex = 6},
-    ControlDef{.name = "lblDisclaimer", .kind = ControlKind::Label, .left = 240, .top = 2265, .width = 3870, .height = 1185, .caption = kAuthorLine.data(), .font = kTextFont, .toolTip = "Click para visitar mi Website", .tabIndex = 4, .wordWrap = true, .alignment = TextAlignment::Center, .foreColor = frmAbout::kLinkColor, .mousePointer = MousePointer::Custom, .mouseIcon = ":/orvanto/hand.cur", .linkAddress = orvanto::build::kWebsite},
+    core::ControlDef{.name = "picIcon", .kind = core::ControlKind::PictureBox, .left = 240, .top = 240, .width = 510, .height = 510, .accessibleName = "Ícono de Orvanto", .tabIndex = 1, .picture = ":/orvanto/box.ico", .border = true, .backColor = base::SystemColor::ScrollBars},
+    core::ControlDef{.name = "cmdOK", .kind = core::ControlKind::CommandButton, .left = 4320, .top = 2625, .width = 1500, .height = 825, .caption = "Aceptar", .tabIndex = 0, .mousePointer = core::MousePointer::Hourglass},
+    core::ControlDef{.name = "cmdSysInfo", .kind = core::ControlKind::CommandButton, .left = 4320, .top = 3075, .width = 1485, .height = 345, .caption = "&Info. del sistema...", .tabIndex = 2, .visible = false},
+    core::ControlDef{.name = "Line1", .kind = core::ControlKind::Line, .left = 90, .top = 2160, .width = 5654, .height = 2160, .foreColor = kGrey},
+    core::ControlDef{.name = "lblDescription", .kind = core::ControlKind::Label, .left = 210, .top = 1125, .width = 5445, .height = 1050, .caption = kDescription, .font = kTextFont, .tabIndex = 3, .wordWrap = true, .foreColor = kBlack},
+    core::ControlDef{.name = "lblTitle", .kind = core::ControlKind::Label, .left = 1080, .top = 120, .width = 3885, .height = 480, .font = kHeadingFont, .tabIndex = 5, .foreColor = kBlack},
+    core::ControlDef{.name = "lblVersion", .kind = core::ControlKind::Label, .left = 1080, .top = 600, .width = 3885, .height = 465, .font = kHeadingFont, .tabIndex = 6},
+    core::ControlDef{.name = "lblDisclaimer", .kind = core::ControlKind::Label, .left = 240, .top = 2265, .width = 3870, .height = 1185, .caption = kAuthorLine.data(), .font = kTextFont, .toolTip = "Click para visitar mi Website", .tabIndex = 4, .wordWrap = true, .alignment = core::TextAlignment::Center, .foreColor = frmAbout::kLinkColor, .mousePointer = core::MousePointer::Custom, .mouseIcon = ":/orvanto/hand.cur", .linkAddress = orvanto::build::kWebsite},
 };
 // clang-format on
 
-const FormDefinition kDefinition{
+const core::FormDefinition kDefinition{
     .settings = {.caption = "",
                  .clientWidth = 5940,
                  .clientHeight = 3555,
-                 .border = BorderStyle::FixedDialog,
+                 .border = core::BorderStyle::FixedDialog,
                  .minButton = false,
                  .maxButton = false,
                  .showInTaskbar = false,
                  .icon = ":/orvanto/information.ico",
-                 .startUpPosition = StartUpPosition::CenterScreen},
+                 .startUpPosition = core::StartUpPosition::CenterScreen},
     .controls = kControls,
 };
 
@@ -81,35 +81,36 @@ constexpr int kNormalWindowWithFocus = 1;
 
 } // namespace
 
-const FormDefinition &frmAbout::Definition()
+const core::FormDefinition &frmAbout::Definition()
 {
     return kDefinition;
 }
 
-frmAbout::frmAbout(Runtime &runtime)
-    : Form(runtime, "frmAbout", kDefinition), picIcon(control<PictureBox>("picIcon")),
-      cmdOK(control<CommandButton>("cmdOK")), cmdSysInfo(control<CommandButton>("cmdSysInfo")),
-      Line1(control<Line>("Line1")), lblDescription(control<Label>("lblDescription")),
-      lblTitle(control<Label>("lblTitle")), lblVersion(control<Label>("lblVersion")),
-      lblDisclaimer(control<Label>("lblDisclaimer"))
+frmAbout::frmAbout(core::Runtime &runtime)
+    : forms::Form(runtime, "frmAbout", kDefinition), picIcon(control<controls::PictureBox>("picIcon")),
+      cmdOK(control<controls::CommandButton>("cmdOK")), cmdSysInfo(control<controls::CommandButton>("cmdSysInfo")),
+      Line1(control<controls::Line>("Line1")), lblDescription(control<controls::Label>("lblDescription")),
+      lblTitle(control<controls::Label>("lblTitle")), lblVersion(control<controls::Label>("lblVersion")),
+      lblDisclaimer(control<controls::Label>("lblDisclaimer"))
 {
     cmdOK->setDefault(true); // drawn as the default button
     // Not a dialog of the toolkit's: Enter and Esc press "Aceptar" wherever the focus is.
     for (const QKeySequence &key :
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)}) {
         auto *shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, cmdOK, &CommandButton::click);
+        connect(shortcut, &QShortcut::activated, cmdOK, &controls::CommandButton::click);
     }
-    connect(cmdOK, &CommandButton::Click, this, [this] { handle([this] { cmdOK_Click(); }); });
-    connect(cmdSysInfo, &CommandButton::Click, this, [this] { handle([this] { cmdSysInfo_Click(); }); });
-    connect(this, &Form::MouseMove, this, [this] { handle([this] { Form_MouseMove(); }); });
-    connect(lblDisclaimer, &Label::MouseMove, this, [this] { handle([this] { lblDisclaimer_MouseMove(); }); });
-    connect(lblDisclaimer, &Label::Click, this, [this] { handle([this] { lblDisclaimer_Click(); }); });
+    connect(cmdOK, &controls::CommandButton::Click, this, [this] { handle([this] { cmdOK_Click(); }); });
+    connect(cmdSysInfo, &controls::CommandButton::Click, this, [this] { handle([this] { cmdSysInfo_Click(); }); });
+    connect(this, &forms::Form::MouseMove, this, [this] { handle([this] { Form_MouseMove(); }); });
+    connect(lblDisclaimer, &controls::Label::MouseMove, this,
+            [this] { handle([this] { lblDisclaimer_MouseMove(); }); });
+    connect(lblDisclaimer, &controls::Label::Click, this, [this] { handle([this] { lblDisclaimer_Click(); }); });
 }
 
 void frmAbout::Form_Load()
 {
-    const AppInfo &App = rt().App();
+    const core::AppInfo &App = rt().App();
     setCaption(QStringLiteral("Acerca de ") + App.Title);
     lblVersion->setCaption(QStringLiteral("Versión ") + QString::number(App.Major) + QLatin1Char('.') +
                            QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision));
@@ -146,11 +147,11 @@ void frmAbout::lblDisclaimer_Click()
 void frmAbout::StartSysInfo()
 {
     bool started = false;
-    onErrorGoTo(
+    core::onErrorGoTo(
         [&] {
             QString toolPath;
-            if (!GetKeyValue(RegistryRoot::LocalMachine, kToolPathKey, kToolPathValue, toolPath)) {
-                if (!GetKeyValue(RegistryRoot::LocalMachine, kToolFolderKey, kToolFolderValue, toolPath))
+            if (!GetKeyValue(services::RegistryRoot::LocalMachine, kToolPathKey, kToolPathValue, toolPath)) {
+                if (!GetKeyValue(services::RegistryRoot::LocalMachine, kToolFolderKey, kToolFolderValue, toolPath))
                     return;
                 if (rt().Dir(toolPath + kToolFile).isEmpty())
                     return;
@@ -160,7 +161,7 @@ void frmAbout::StartSysInfo()
             rt().Shell(toolPath, kNormalWindowWithFocus);
             started = true;
         },
-        [](const RuntimeError &) {});
+        [](const base::RuntimeError &) {});
     if (!started)
         rt().MsgBox(QStringLiteral("La información del sistema no está disponible en este momento"));
 }
@@ -182,3 +183,5 @@ bool frmAbout::GetKeyValue(std::uint32_t KeyRoot, const QString &KeyName, const 
     }
     return true;
 }
+
+} // namespace about

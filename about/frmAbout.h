@@ -7,25 +7,27 @@
 
 #include <cstdint>
 
-namespace forms {
+namespace controls {
 class CommandButton;
 class Label;
 class Line;
 class PictureBox;
-} // namespace forms
+} // namespace controls
+
+namespace about {
 
 class frmAbout : public forms::Form {
     Q_OBJECT
 
 public:
-    explicit frmAbout(forms::Runtime &runtime);
+    explicit frmAbout(core::Runtime &runtime);
 
     // The window's definition, in twips.
-    static const forms::FormDefinition &Definition();
+    static const core::FormDefinition &Definition();
 
     // The author line's colours: at rest, and while the pointer moves over it.
-    static constexpr forms::ColorValue kLinkColor = 0x00FF0000;
-    static constexpr forms::ColorValue kHoverColor = 0x000000FF;
+    static constexpr base::ColorValue kLinkColor = 0x00FF0000;
+    static constexpr base::ColorValue kHoverColor = 0x000000FF;
 
     // Finds the system information tool through the registry and starts it, or tells
     // the user that it is not available.
@@ -35,14 +37,14 @@ public:
     // leaves KeyVal as it was.
     bool GetKeyValue(std::uint32_t KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal);
 
-    forms::PictureBox *const picIcon;
-    forms::CommandButton *const cmdOK;
-    forms::CommandButton *const cmdSysInfo;
-    forms::Line *const Line1;
-    forms::Label *const lblDescription;
-    forms::Label *const lblTitle;
-    forms::Label *const lblVersion;
-    forms::Label *const lblDisclaimer;
+    controls::PictureBox *const picIcon;
+    controls::CommandButton *const cmdOK;
+    controls::CommandButton *const cmdSysInfo;
+    controls::Line *const Line1;
+    controls::Label *const lblDescription;
+    controls::Label *const lblTitle;
+    controls::Label *const lblVersion;
+    controls::Label *const lblDisclaimer;
 
 protected:
     void Form_Load() override;
@@ -54,3 +56,5 @@ private:
     void lblDisclaimer_MouseMove();
     void lblDisclaimer_Click();
 };
+
+} // namespace about

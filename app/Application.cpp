@@ -3,13 +3,15 @@
 #include "Application.h"
 
 #include "BuildSettings.h"
-#include "Form1.h"
+#include "browser/Form1.h"
 
 #include <QGuiApplication>
 
 #include <algorithm>
 
-forms::AppInfo Application::info()
+namespace app {
+
+core::AppInfo Application::info()
 {
     return {QStringLiteral("Orvanto"), orvanto::build::kVersionMajor, orvanto::build::kVersionMinor,
             orvanto::build::kVersionRevision};
@@ -17,23 +19,23 @@ forms::AppInfo Application::info()
 
 QString Application::startupFilePattern()
 {
-    const auto controls = Form1::Definition().controls;
-    const auto list = std::find_if(controls.begin(), controls.end(), [](const forms::ControlDef &control) {
-        return control.kind == forms::ControlKind::FileListBox;
+    const auto controls = browser::Form1::Definition().controls;
+    const auto list = std::find_if(controls.begin(), controls.end(), [](const core::ControlDef &control) {
+        return control.kind == core::ControlKind::FileListBox;
     });
     return list != controls.end() ? QString::fromUtf8(list->pattern) : QString();
 }
 
-Application::Application(forms::Services services) : runtime_(info(), std::move(services))
+Application::Application(services::Services services) : runtime_(info(), std::move(services))
 {
-    runtime_.forms().setStartup<Form1>();
+    runtime_.forms().setStartup<browser::Form1>();
     // The session ending closes the main window, which ends the program at once.
     if (qGuiApp) {
         QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &sessionWatch_,
                          [this](QSessionManager &) { runtime_.endProgram(); });
     }
     // So does the system's request to end (log-off, shutdown, the terminal closed).
-    QObject::connect(&endRequests_, &forms::TerminationSignals::received, &sessionWatch_,
+    QObject::connect(&endRequests_, &core::TerminationSignals::received, &sessionWatch_,
                      [this] { runtime_.endProgram(); });
 }
 
@@ -41,3 +43,5 @@ void Application::start()
 {
     runtime_.forms().startup().Show();
 }
+
+} // namespace app

@@ -7,22 +7,26 @@
 
 #include <QObject>
 
+namespace app {
+
 // Holds the runtime, which owns the window instances; nothing else is kept.
 class Application {
 public:
-    explicit Application(forms::Services services);
+    explicit Application(services::Services services);
 
     // Loads the start-up window (its Form_Load runs) and shows it.
     void start();
 
-    forms::Runtime &runtime() noexcept { return runtime_; }
+    core::Runtime &runtime() noexcept { return runtime_; }
 
-    static forms::AppInfo info();
+    static core::AppInfo info();
     // The pattern of the start-up window's file list: what the folder read ahead picks.
     static QString startupFilePattern();
 
 private:
-    forms::Runtime runtime_;
+    core::Runtime runtime_;
     QObject sessionWatch_;
-    forms::TerminationSignals endRequests_;
+    core::TerminationSignals endRequests_;
 };
+
+} // namespace app

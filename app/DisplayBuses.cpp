@@ -13,6 +13,8 @@
 #include <memory>
 #endif
 
+namespace app {
+
 namespace {
 #if ORVANTO_HAVE_XCB
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -87,3 +89,5 @@ DisplayBuses DisplayBuses::read(const char *display)
 #endif
     return buses;
 }
+
+} // namespace app

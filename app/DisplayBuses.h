@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace app {
+
 // Outside a desktop session's environment the session bus may still be found through the X
 // display, where the D-Bus library's X11 autolaunch publishes it: a window owns a selection
 // named after the user and the machine and carries the address. It is only read here: nothing
@@ -15,3 +17,5 @@ public:
 
     QByteArray sessionBus;
 };
+
+} // namespace app

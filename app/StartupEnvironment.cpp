@@ -26,6 +26,8 @@
 #include <cstring>
 #endif
 
+namespace app {
+
 namespace {
 #if defined(Q_OS_UNIX)
 bool listable(const char *folder)
@@ -211,3 +213,5 @@ void StartupEnvironment::checkDisplay()
         problem_ = QStringLiteral("no se puede abrir la pantalla %1").arg(QString::fromLocal8Bit(display));
 #endif
 }
+
+} // namespace app

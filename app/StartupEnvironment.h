@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace app {
+
 // Picks the windowing platform, makes sure the program starts in a folder it can list,
 // keeps the toolkit from writing on its own, and tells, in one line, why the program
 // cannot start.
@@ -23,3 +25,5 @@ private:
 
     QString problem_;
 };
+
+} // namespace app

@@ -2,8 +2,9 @@
 // Orvanto's entry point.
 #include "Application.h"
 #include "BuildSettings.h"
+#include "StandardServices.h"
 #include "StartupEnvironment.h"
-#include "files/FolderReadAhead.h"
+#include "files/BackgroundSnapshot.h"
 #include "files/FolderReader.h"
 #include "files/NameOrder.h"
 #include "forms/FontConfigReadAhead.h"
@@ -20,9 +21,9 @@
 int main(int argc, char *argv[])
 {
     // The lists show the folder the program starts in: read it while the toolkit sets itself up.
-    auto startFolder = std::make_unique<forms::FolderReadAhead>(forms::FolderReader::currentFolder(),
-                                                                Application::startupFilePattern());
-    const StartupEnvironment environment;
+    auto startFolder = std::make_unique<files::BackgroundSnapshot>(files::FolderReader::currentFolder(),
+                                                                   app::Application::startupFilePattern());
+    const app::StartupEnvironment environment;
     if (const QString problem = environment.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
         return 1;
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("orvanto"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(orvanto::build::kDesktopId));
     // The process's locale is set up now: the names read ahead may be sorted by it.
-    startFolder->sortIn(forms::NameOrder::locale());
+    startFolder->sortIn(files::NameOrder::locale());
     fontConfig.wait();
     // The program speaks Spanish whatever the user's locale, and so do the toolkit's own
     // texts (the colour dialog's buttons and labels).
@@ -50,8 +51,8 @@ int main(int argc, char *argv[])
     if (toolkitTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
-    Application app(forms::Services::standard());
-    app.runtime().listings().readAhead(std::move(startFolder));
+    app::Application app(app::StandardServices::make());
+    app.runtime().folders().readAhead(std::move(startFolder));
     app.start();
     return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Reading a big folder and sorting its icons, on one thread and on several: the kernel's
 // part alone (a bare getdents64 loop into one 4 MiB buffer, the floor), the same split into
-// hash ranges read at once, the whole FolderListing::read, and NameOrder's sort of the
+// hash ranges read at once, the whole FolderSnapshot::read, and NameOrder's sort of the
 // icons it picked. Median of RUNS, each way in turn, in one run.
 // Usage: orvanto_bench_folder_read FOLDER [RUNS]
+#include "files/BackgroundSnapshot.h"
 #include "files/FileDescriptor.h"
-#include "files/FolderListing.h"
-#include "files/FolderReadAhead.h"
+#include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NameOrder.h"
 #include "files/NamePattern.h"
@@ -38,7 +38,7 @@ double millisecondsOf(const std::function<void()> &step)
 long bareRead(const char *path)
 {
     static std::vector<char> buffer(4 << 20);
-    const forms::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     long entries = 0;
     for (;;) {
         const ssize_t got = ::getdents64(folder.get(), buffer.data(), buffer.size());
@@ -51,14 +51,14 @@ long bareRead(const char *path)
 
 long rangedRead(const char *path, int threads)
 {
-    const forms::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor folder(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<long> entries(std::size_t(threads), 0);
     std::vector<std::thread> readers;
     for (int i = 0; i < threads; ++i) {
         readers.emplace_back([&, i] {
-            forms::IndexedFolder::readRange(
-                folder.get(), forms::IndexedFolder::rangeStart(i, threads),
-                forms::IndexedFolder::rangeStart(i + 1, threads),
+            files::IndexedFolder::readRange(
+                folder.get(), files::IndexedFolder::rangeStart(i, threads),
+                files::IndexedFolder::rangeStart(i + 1, threads),
                 [&](const char *, std::size_t, unsigned char, int) { ++entries[std::size_t(i)]; });
         });
     }
@@ -82,25 +82,25 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QByteArray path = folder.toLocal8Bit();
     const int runs = argc > 2 ? std::atoi(argv[2]) : 21;
-    const int threads = forms::FolderReadAhead::threads();
-    const forms::NamePattern icons(QStringLiteral("*.ico ; *.ICO"));
-    const QLocale locale = forms::NameOrder::locale();
-    std::vector<QString> picked = *forms::FolderListing::read(folder).files(icons);
+    const int threads = files::BackgroundSnapshot::threads();
+    const files::NamePattern icons(QStringLiteral("*.ico ; *.ICO"));
+    const QLocale locale = files::NameOrder::locale();
+    std::vector<QString> picked = *files::FolderSnapshot::read(folder).files(icons);
 
     std::map<std::string, std::vector<double>> times;
     long bare = 0, ranged = 0;
     for (int run = 0; run < runs; ++run) {
         times["bare getdents64, 1 thread (floor)"].push_back(millisecondsOf([&] { bare = bareRead(path); }));
         times["hash ranges, N threads"].push_back(millisecondsOf([&] { ranged = rangedRead(path, threads); }));
-        times["FolderListing::read, 1 thread"].push_back(
-            millisecondsOf([&] { (void)forms::FolderListing::read(folder, &icons, 1); }));
-        times["FolderListing::read, N threads"].push_back(
-            millisecondsOf([&] { (void)forms::FolderListing::read(folder, &icons, threads); }));
+        times["FolderSnapshot::read, 1 thread"].push_back(
+            millisecondsOf([&] { (void)files::FolderSnapshot::read(folder, &icons, 1); }));
+        times["FolderSnapshot::read, N threads"].push_back(
+            millisecondsOf([&] { (void)files::FolderSnapshot::read(folder, &icons, threads); }));
         std::vector<QString> one = picked, several = picked;
         times["NameOrder::sort of the icons, 1 thread"].push_back(
-            millisecondsOf([&] { forms::NameOrder::sort(one, locale, 1); }));
+            millisecondsOf([&] { files::NameOrder::sort(one, locale, 1); }));
         times["NameOrder::sort of the icons, N threads"].push_back(
-            millisecondsOf([&] { forms::NameOrder::sort(several, locale, threads); }));
+            millisecondsOf([&] { files::NameOrder::sort(several, locale, threads); }));
         if (one != several)
             std::fprintf(stderr, "the sorts disagree\n");
     }

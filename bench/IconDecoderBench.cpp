@@ -22,7 +22,7 @@
 #include <map>
 #include <string>
 
-using forms::IconDecoder;
+using pictures::IconDecoder;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 using testing_support::PngFileWriter;

@@ -78,16 +78,16 @@ void BM_Floor_BareDirectoryRead(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_BareDirectoryRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-const forms::ControlDef kFileDef{.name = "File1", .kind = forms::ControlKind::FileListBox, .pattern = "*.ico ; *.ICO"};
-const forms::ControlDef kDirDef{.name = "Dir1", .kind = forms::ControlKind::DirListBox};
+const core::ControlDef kFileDef{.name = "File1", .kind = core::ControlKind::FileListBox, .pattern = "*.ico ; *.ICO"};
+const core::ControlDef kDirDef{.name = "Dir1", .kind = core::ControlKind::DirListBox};
 
 // A runtime for the lists, with the drives of this machine.
-forms::Runtime &runtime()
+core::Runtime &runtime()
 {
-    static forms::Runtime r = [] {
-        forms::Services services;
-        services.volumes = std::make_unique<forms::MountedVolumeSource>();
-        return forms::Runtime(forms::AppInfo{.Title = QStringLiteral("Orvanto")}, std::move(services));
+    static core::Runtime r = [] {
+        services::Services services;
+        services.volumes = std::make_unique<files::MountedVolumeSource>();
+        return core::Runtime(core::AppInfo{.Title = QStringLiteral("Orvanto")}, std::move(services));
     }();
     return r;
 }
@@ -96,7 +96,7 @@ forms::Runtime &runtime()
 void BM_FileList_SetPath(benchmark::State &state)
 {
     QWidget window;
-    forms::FileListBox list(kFileDef, &window, runtime());
+    controls::FileListBox list(kFileDef, &window, runtime());
     for (auto _ : state) {
         list.setPath(bigFolder());
         if (list.ListCount() != kIcons)
@@ -109,7 +109,7 @@ BENCHMARK(BM_FileList_SetPath)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_FileList_SetPathAndDraw(benchmark::State &state)
 {
     QWidget window;
-    auto *list = new forms::FileListBox(kFileDef, &window, runtime());
+    auto *list = new controls::FileListBox(kFileDef, &window, runtime());
     list->setGeometry(0, 0, 129, 97);
     window.show();
     for (auto _ : state) {
@@ -123,7 +123,7 @@ BENCHMARK(BM_FileList_SetPathAndDraw)->Unit(benchmark::kMillisecond)->MinTime(1.
 void BM_FileList_KeyDown(benchmark::State &state)
 {
     QWidget window;
-    auto *list = new forms::FileListBox(kFileDef, &window, runtime());
+    auto *list = new controls::FileListBox(kFileDef, &window, runtime());
     list->setGeometry(0, 0, 129, 97);
     list->setPath(bigFolder());
     window.show();
@@ -144,7 +144,7 @@ BENCHMARK(BM_FileList_KeyDown)->Unit(benchmark::kMillisecond);
 void BM_FolderList_Open(benchmark::State &state)
 {
     QWidget window;
-    forms::DirListBox list(kDirDef, &window, runtime());
+    controls::DirListBox list(kDirDef, &window, runtime());
     for (auto _ : state) {
         list.setPath(bigFolder());
         list.setPath(QStringLiteral(".."));

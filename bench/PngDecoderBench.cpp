@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using forms::PngDecoder;
+using pictures::PngDecoder;
 using testing_support::PngFileWriter;
 
 namespace {

@@ -7,9 +7,10 @@
 // so that each choice decodes its file.
 // Run it under X (Xvfb and openbox will do) to include the window icon's trip to the
 // window system; without a display it runs on the offscreen platform.
-#include "Application.h"
-#include "Form1.h"
 #include "PreviewIcons.h"
+#include "app/Application.h"
+#include "app/StandardServices.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 
@@ -35,7 +36,9 @@
 #include <memory>
 #include <vector>
 
-using namespace forms;
+using namespace pictures;
+using namespace core;
+using namespace controls;
 
 namespace {
 
@@ -92,16 +95,16 @@ public:
 
 // The program with its standard services, its file list in `folder`.
 struct Program {
-    explicit Program(const QString &folder) : app(Services::standard())
+    explicit Program(const QString &folder) : app(app::StandardServices::make())
     {
         app.start();
-        main = app.runtime().forms().find<Form1>();
+        main = app.runtime().forms().find<browser::Form1>();
         main->File1->setPath(folder);
         main->Image2->installEventFilter(&counter);
         QCoreApplication::processEvents();
     }
-    Application app;
-    Form1 *main = nullptr;
+    app::Application app;
+    browser::Form1 *main = nullptr;
     PaintCounter counter;
 };
 
@@ -146,7 +149,7 @@ void BM_LoadPictureFloor(benchmark::State &state)
 {
     if (!folders().ok)
         return state.SkipWithError("test icons could not be written");
-    Runtime runtime(Application::info(), Services::standard());
+    Runtime runtime(app::Application::info(), app::StandardServices::make());
     // Two icons in turn, so that every read is decoded.
     const QString paths[] = {folders().two() + QStringLiteral("/a.ico"), folders().two() + QStringLiteral("/b.ico")};
     // Held until the next read replaces it, as a preview holds its picture.

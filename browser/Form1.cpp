@@ -2,8 +2,8 @@
 // The main window: drive, folder and file lists, and the icon shown at three sizes.
 #include "Form1.h"
 
-#include "Form2.h"
 #include "IconFileName.h"
+#include "about/frmAbout.h"
 #include "controls/CommandButton.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
@@ -12,16 +12,16 @@
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
 #include "core/ResumeNext.h"
-#include "frmAbout.h"
+#include "testwindow/Form2.h"
 
 #include <array>
 
-using namespace forms;
+namespace browser {
 
 namespace {
 
-constexpr FontDef kTitleFont{"MS Sans Serif", 13.5, true};
-constexpr FontDef kCountFont{"MS Sans Serif", 12.0, true};
+constexpr core::FontDef kTitleFont{"MS Sans Serif", 13.5, true};
+constexpr core::FontDef kCountFont{"MS Sans Serif", 12.0, true};
 
 // Every place and size in twips, in the order of the window's definition. Buttons and lists
 // keep the dialog font; labels draw on the window's colour; the enlarged preview draws the
@@ -29,36 +29,36 @@ constexpr FontDef kCountFont{"MS Sans Serif", 12.0, true};
 // clang-format off
 constexpr std::array kControls = {
     // The sample-icon panel: flat, no border, in the window's own colour, so it does not stand out.
-    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .accessibleName = "Íconos de muestra", .tabIndex = 7, .border = false, .backColor = SystemColor::ButtonFace},
-    ControlDef{.name = "Image9", .kind = ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/cubes.ico"},
-    ControlDef{.name = "Image8", .kind = ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/figure.ico"},
-    ControlDef{.name = "Image7", .kind = ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/book.ico"},
-    ControlDef{.name = "Image6", .kind = ControlKind::Image, .container = "Picture1", .left = 1920, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/program.ico"},
-    ControlDef{.name = "Image5", .kind = ControlKind::Image, .container = "Picture1", .left = 1080, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/envelope.ico"},
-    ControlDef{.name = "Image4", .kind = ControlKind::Image, .container = "Picture1", .left = 240, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/wastebin.ico"},
-    ControlDef{.name = "CommonDialog1", .kind = ControlKind::CommonDialog},
-    ControlDef{.name = "Command2", .kind = ControlKind::CommandButton, .left = 480, .top = 2760, .width = 975, .height = 375, .caption = "Cerrar", .tabIndex = 6},
-    ControlDef{.name = "Command1", .kind = ControlKind::CommandButton, .left = 1800, .top = 2760, .width = 975, .height = 375, .caption = "Acerca de..", .tabIndex = 5},
-    ControlDef{.name = "File1", .kind = ControlKind::FileListBox, .left = 3120, .top = 1680, .width = 1935, .height = 1455, .accessibleName = "Archivos", .tabIndex = 3, .pattern = "*.ico ; *.ICO"},
-    ControlDef{.name = "Dir1", .kind = ControlKind::DirListBox, .left = 3120, .top = 600, .width = 1935, .height = 990, .accessibleName = "Carpetas", .tabIndex = 2},
-    ControlDef{.name = "Drive1", .kind = ControlKind::DriveListBox, .left = 3120, .top = 120, .width = 1935, .height = 315, .accessibleName = "Unidades", .tabIndex = 1},
-    ControlDef{.name = "Image2", .kind = ControlKind::Image, .left = 1320, .top = 600, .width = 1335, .height = 1335, .toolTip = "2.7 x", .stretch = true, .imageSquare = 495},
-    ControlDef{.name = "Label2", .kind = ControlKind::Label, .left = 720, .top = 2040, .width = 1770, .height = 300, .font = kCountFont, .tabIndex = 4, .alignment = TextAlignment::Center},
-    ControlDef{.name = "Image1", .kind = ControlKind::Image, .left = 360, .top = 720, .width = 495, .height = 495, .toolTip = "Normal", .stretch = true},
-    ControlDef{.name = "Image3", .kind = ControlKind::Image, .left = 480, .top = 1560, .width = 255, .height = 255, .toolTip = "Reducido", .stretch = true},
-    ControlDef{.name = "Line1", .kind = ControlKind::Line, .left = 120, .top = 2520, .width = 3000, .height = 2520},
-    ControlDef{.name = "Label1", .kind = ControlKind::Label, .left = 240, .top = 120, .width = 2295, .height = 360, .caption = "Orvanto.", .font = kTitleFont, .tabIndex = 0},
+    core::ControlDef{.name = "Picture1", .kind = core::ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .accessibleName = "Íconos de muestra", .tabIndex = 7, .border = false, .backColor = base::SystemColor::ButtonFace},
+    core::ControlDef{.name = "Image9", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/cubes.ico"},
+    core::ControlDef{.name = "Image8", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/figure.ico"},
+    core::ControlDef{.name = "Image7", .kind = core::ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/book.ico"},
+    core::ControlDef{.name = "Image6", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1920, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/program.ico"},
+    core::ControlDef{.name = "Image5", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1080, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/envelope.ico"},
+    core::ControlDef{.name = "Image4", .kind = core::ControlKind::Image, .container = "Picture1", .left = 240, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/wastebin.ico"},
+    core::ControlDef{.name = "CommonDialog1", .kind = core::ControlKind::CommonDialog},
+    core::ControlDef{.name = "Command2", .kind = core::ControlKind::CommandButton, .left = 480, .top = 2760, .width = 975, .height = 375, .caption = "Cerrar", .tabIndex = 6},
+    core::ControlDef{.name = "Command1", .kind = core::ControlKind::CommandButton, .left = 1800, .top = 2760, .width = 975, .height = 375, .caption = "Acerca de..", .tabIndex = 5},
+    core::ControlDef{.name = "File1", .kind = core::ControlKind::FileListBox, .left = 3120, .top = 1680, .width = 1935, .height = 1455, .accessibleName = "Archivos", .tabIndex = 3, .pattern = "*.ico ; *.ICO"},
+    core::ControlDef{.name = "Dir1", .kind = core::ControlKind::DirListBox, .left = 3120, .top = 600, .width = 1935, .height = 990, .accessibleName = "Carpetas", .tabIndex = 2},
+    core::ControlDef{.name = "Drive1", .kind = core::ControlKind::DriveListBox, .left = 3120, .top = 120, .width = 1935, .height = 315, .accessibleName = "Unidades", .tabIndex = 1},
+    core::ControlDef{.name = "Image2", .kind = core::ControlKind::Image, .left = 1320, .top = 600, .width = 1335, .height = 1335, .toolTip = "2.7 x", .stretch = true, .imageSquare = 495},
+    core::ControlDef{.name = "Label2", .kind = core::ControlKind::Label, .left = 720, .top = 2040, .width = 1770, .height = 300, .font = kCountFont, .tabIndex = 4, .alignment = core::TextAlignment::Center},
+    core::ControlDef{.name = "Image1", .kind = core::ControlKind::Image, .left = 360, .top = 720, .width = 495, .height = 495, .toolTip = "Normal", .stretch = true},
+    core::ControlDef{.name = "Image3", .kind = core::ControlKind::Image, .left = 480, .top = 1560, .width = 255, .height = 255, .toolTip = "Reducido", .stretch = true},
+    core::ControlDef{.name = "Line1", .kind = core::ControlKind::Line, .left = 120, .top = 2520, .width = 3000, .height = 2520},
+    core::ControlDef{.name = "Label1", .kind = core::ControlKind::Label, .left = 240, .top = 120, .width = 2295, .height = 360, .caption = "Orvanto.", .font = kTitleFont, .tabIndex = 0},
 };
 // clang-format on
 
-const FormDefinition kDefinition{
+const core::FormDefinition kDefinition{
     .settings = {.caption = "",
                  .clientWidth = 5175,
                  .clientHeight = 3270,
-                 .border = BorderStyle::Sizable,
+                 .border = core::BorderStyle::Sizable,
                  .maxButton = false,
                  .icon = ":/orvanto/program.ico",
-                 .startUpPosition = StartUpPosition::Manual,
+                 .startUpPosition = core::StartUpPosition::Manual,
                  .left = 5010,
                  .top = 3750},
     .controls = kControls,
@@ -66,37 +66,38 @@ const FormDefinition kDefinition{
 
 } // namespace
 
-const FormDefinition &Form1::Definition()
+const core::FormDefinition &Form1::Definition()
 {
     return kDefinition;
 }
 
-Form1::Form1(Runtime &runtime)
-    : Form(runtime, "Form1", kDefinition), Picture1(control<PictureBox>("Picture1")), Image1(control<Image>("Image1")),
-      Image2(control<Image>("Image2")), Image3(control<Image>("Image3")), Label1(control<Label>("Label1")),
-      Label2(control<Label>("Label2")), Command1(control<CommandButton>("Command1")),
-      Command2(control<CommandButton>("Command2")), Drive1(control<DriveListBox>("Drive1")),
-      Dir1(control<DirListBox>("Dir1")), File1(control<FileListBox>("File1"))
+Form1::Form1(core::Runtime &runtime)
+    : forms::Form(runtime, "Form1", kDefinition), Picture1(control<controls::PictureBox>("Picture1")),
+      Image1(control<controls::Image>("Image1")), Image2(control<controls::Image>("Image2")),
+      Image3(control<controls::Image>("Image3")), Label1(control<controls::Label>("Label1")),
+      Label2(control<controls::Label>("Label2")), Command1(control<controls::CommandButton>("Command1")),
+      Command2(control<controls::CommandButton>("Command2")), Drive1(control<controls::DriveListBox>("Drive1")),
+      Dir1(control<controls::DirListBox>("Dir1")), File1(control<controls::FileListBox>("File1"))
 {
-    connect(Command1, &CommandButton::Click, this, [this] { handle([this] { Command1_Click(); }); });
-    connect(Command2, &CommandButton::Click, this, [this] { handle([this] { Command2_Click(); }); });
-    connect(Image1, &Image::Click, this, [this] { handle([this] { Image1_Click(); }); });
-    connect(Drive1, &DriveListBox::Change, this, [this] { handle([this] { Drive1_Change(); }); });
-    connect(Dir1, &DirListBox::Click, this, [this] { handle([this] { Dir1_Click(); }); });
-    connect(File1, &FileListBox::Click, this, [this] { handle([this] { File1_Click(); }); });
+    connect(Command1, &controls::CommandButton::Click, this, [this] { handle([this] { Command1_Click(); }); });
+    connect(Command2, &controls::CommandButton::Click, this, [this] { handle([this] { Command2_Click(); }); });
+    connect(Image1, &controls::Image::Click, this, [this] { handle([this] { Image1_Click(); }); });
+    connect(Drive1, &controls::DriveListBox::Change, this, [this] { handle([this] { Drive1_Change(); }); });
+    connect(Dir1, &controls::DirListBox::Click, this, [this] { handle([this] { Dir1_Click(); }); });
+    connect(File1, &controls::FileListBox::Click, this, [this] { handle([this] { File1_Click(); }); });
 }
 
 void Form1::Form_Load()
 {
-    const AppInfo &App = rt().App();
+    const core::AppInfo &App = rt().App();
     setCaption(QStringLiteral("Orvanto   Versión ") + QString::number(App.Major) + QLatin1Char('.') +
                QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision));
-    rt().forms().get<Form2>().Hide();
+    rt().forms().get<testwindow::Form2>().Hide();
 }
 
 void Form1::Command1_Click()
 {
-    rt().forms().get<frmAbout>().Show();
+    rt().forms().get<about::frmAbout>().Show();
 }
 
 void Form1::Command2_Click()
@@ -106,12 +107,12 @@ void Form1::Command2_Click()
 
 void Form1::Image1_Click()
 {
-    rt().forms().get<Form2>().Show();
+    rt().forms().get<testwindow::Form2>().Show();
 }
 
 void Form1::Drive1_Change()
 {
-    ResumeNext on;
+    core::ResumeNext on;
     on([&] { Dir1->setPath(Drive1->Drive()); });
     // Any failure the runtime reports is numbered above 1; 1 and below pass in silence.
     if (on.Err().Number > 1)
@@ -128,9 +129,9 @@ void Form1::Dir1_Click()
     try {
         Dir1->checkDrive();
         File1->setPath(Dir1->Path());
-    } catch (const RuntimeError &error) {
-        rt().MsgBox(error.number() == ErrorNumber::DeviceUnavailable ? QStringLiteral("Favor insertar Disco")
-                                                                     : Runtime::errorMessage(error));
+    } catch (const base::RuntimeError &error) {
+        rt().MsgBox(error.number() == base::ErrorNumber::DeviceUnavailable ? QStringLiteral("Favor insertar Disco")
+                                                                           : core::Runtime::errorMessage(error));
         Dir1->openNearestFolder();
     }
 }
@@ -139,7 +140,7 @@ void Form1::File1_Click()
 {
     // Every step on its own: a file that cannot be read is never reported, the steps
     // that need its picture just have no effect, and the title and count are written.
-    ResumeNext on;
+    core::ResumeNext on;
     QString fullPath; // stays empty if it cannot be built, and the name test then refuses it
     on([&] { fullPath = IconFileName::fullPath(File1->Path(), File1->FileName()); });
     bool isIcon = true; // a name test that fails to run lets the file through
@@ -154,11 +155,12 @@ void Form1::File1_Click()
     on([&] { Image2->setPicture(rt().LoadPicture(fullPath)); });
     on([&] { Image3->setPicture(rt().LoadPicture(fullPath)); });
     on([&] {
-        PictureBox *box = rt().forms().get<Form2>().Picture1; // loads the test window, hidden, if need be
+        controls::PictureBox *box =
+            rt().forms().get<testwindow::Form2>().Picture1; // loads the test window, hidden, if need be
         box->setPicture(rt().LoadPicture(fullPath));
     });
     on([&] { setIcon(rt().LoadPicture(fullPath)); }); // refused (481) unless it is an icon
-    const AppInfo &App = rt().App();
+    const core::AppInfo &App = rt().App();
     on([&] {
         setCaption(QStringLiteral("Orvanto - Versión ") + QString::number(App.Major) + QLatin1Char('.') +
                    QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision) + QLatin1Char(' ') +
@@ -166,3 +168,5 @@ void Form1::File1_Click()
     });
     on([&] { Label2->setCaption(QString::number(File1->ListCount()) + QStringLiteral(" ìconos.")); });
 }
+
+} // namespace browser

@@ -4,7 +4,7 @@
 
 #include "forms/Form.h"
 
-namespace forms {
+namespace controls {
 class CommandButton;
 class DirListBox;
 class DriveListBox;
@@ -12,28 +12,30 @@ class FileListBox;
 class Image;
 class Label;
 class PictureBox;
-} // namespace forms
+} // namespace controls
+
+namespace browser {
 
 class Form1 : public forms::Form {
     Q_OBJECT
 
 public:
-    explicit Form1(forms::Runtime &runtime);
+    explicit Form1(core::Runtime &runtime);
 
     // The window's definition, in twips.
-    static const forms::FormDefinition &Definition();
+    static const core::FormDefinition &Definition();
 
-    forms::PictureBox *const Picture1;
-    forms::Image *const Image1;
-    forms::Image *const Image2;
-    forms::Image *const Image3;
-    forms::Label *const Label1;
-    forms::Label *const Label2;
-    forms::CommandButton *const Command1;
-    forms::CommandButton *const Command2;
-    forms::DriveListBox *const Drive1;
-    forms::DirListBox *const Dir1;
-    forms::FileListBox *const File1;
+    controls::PictureBox *const Picture1;
+    controls::Image *const Image1;
+    controls::Image *const Image2;
+    controls::Image *const Image3;
+    controls::Label *const Label1;
+    controls::Label *const Label2;
+    controls::CommandButton *const Command1;
+    controls::CommandButton *const Command2;
+    controls::DriveListBox *const Drive1;
+    controls::DirListBox *const Dir1;
+    controls::FileListBox *const File1;
 
 protected:
     void Form_Load() override;
@@ -46,3 +48,5 @@ private:
     void Dir1_Click();
     void File1_Click();
 };
+
+} // namespace browser

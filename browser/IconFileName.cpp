@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace browser {
+
 QString IconFileName::fullPath(const QString &folder, const QString &name)
 {
     // The platform's own separator: on Linux a "\" would be part of a file name.
@@ -19,3 +21,5 @@ bool IconFileName::endsInIco(const QString &path)
     const QString last = path.right(3);
     return last.toUpper() == QLatin1String("ICO") || last.toLower() == QLatin1String("ico");
 }
+
+} // namespace browser

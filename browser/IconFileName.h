@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace browser {
+
 class IconFileName {
 public:
     // The folder and the name with exactly one separator between them: none is added
@@ -14,3 +16,5 @@ public:
     // before them is not looked at.
     static bool endsInIco(const QString &path);
 };
+
+} // namespace browser

@@ -7,45 +7,45 @@
 
 #include <array>
 
-using namespace forms;
+namespace testwindow {
 
 namespace {
 
-constexpr ColorValue kClosedBackColor = 0x800000; // dark blue
+constexpr base::ColorValue kClosedBackColor = 0x800000; // dark blue
 
 // One row a control, as the window's definition reads; places and sizes in twips.
 // clang-format off
 constexpr std::array kControls = {
-    ControlDef{.name = "Picture1", .kind = ControlKind::PictureBox, .left = 840, .top = 240, .width = 735, .height = 735, .accessibleName = "Ícono de prueba", .tabIndex = 0},
-    ControlDef{.name = "CommonDialog1", .kind = ControlKind::CommonDialog},
+    core::ControlDef{.name = "Picture1", .kind = core::ControlKind::PictureBox, .left = 840, .top = 240, .width = 735, .height = 735, .accessibleName = "Ícono de prueba", .tabIndex = 0},
+    core::ControlDef{.name = "CommonDialog1", .kind = core::ControlKind::CommonDialog},
 };
 // clang-format on
 
-const FormDefinition kDefinition{
+const core::FormDefinition kDefinition{
     .settings = {.caption = "Prueba",
                  .clientWidth = 2475,
                  .clientHeight = 1185,
-                 .border = BorderStyle::Sizable,
+                 .border = core::BorderStyle::Sizable,
                  .minButton = false,
                  .maxButton = false,
                  .icon = ":/orvanto/program.ico",
-                 .startUpPosition = StartUpPosition::CenterScreen},
+                 .startUpPosition = core::StartUpPosition::CenterScreen},
     .controls = kControls,
 };
 
 } // namespace
 
-const FormDefinition &Form2::Definition()
+const core::FormDefinition &Form2::Definition()
 {
     return kDefinition;
 }
 
-Form2::Form2(Runtime &runtime)
-    : Form(runtime, "Form2", kDefinition), Picture1(control<PictureBox>("Picture1")),
-      CommonDialog1(findChild<CommonDialog *>(QStringLiteral("CommonDialog1")))
+Form2::Form2(core::Runtime &runtime)
+    : forms::Form(runtime, "Form2", kDefinition), Picture1(control<controls::PictureBox>("Picture1")),
+      CommonDialog1(findChild<controls::CommonDialog *>(QStringLiteral("CommonDialog1")))
 {
     // Only the window's own surface raises Click: the picture box takes its clicks itself.
-    connect(this, &Form::Click, this, [this] { handle([this] { Form_Click(); }); });
+    connect(this, &forms::Form::Click, this, [this] { handle([this] { Form_Click(); }); });
 }
 
 void Form2::Form_Click()
@@ -57,13 +57,15 @@ void Form2::Form_Click()
     Picture1->setBackColor(CommonDialog1->Color());
 }
 
-void Form2::Form_QueryUnload(bool &Cancel, UnloadMode UnloadMode)
+void Form2::Form_QueryUnload(bool &Cancel, forms::UnloadMode unloadMode)
 {
     // The user's close only hides the window, ready to come back on dark blue; the
     // program or the session ending is never held back.
-    if (UnloadMode != forms::UnloadMode::UserClose)
+    if (unloadMode != forms::UnloadMode::UserClose)
         return;
     setBackColor(kClosedBackColor);
     Hide();
     Cancel = true;
 }
+
+} // namespace testwindow

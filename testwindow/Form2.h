@@ -4,25 +4,29 @@
 
 #include "forms/Form.h"
 
-namespace forms {
+namespace controls {
 class CommonDialog;
 class PictureBox;
-} // namespace forms
+} // namespace controls
+
+namespace testwindow {
 
 class Form2 : public forms::Form {
     Q_OBJECT
 
 public:
-    explicit Form2(forms::Runtime &runtime);
+    explicit Form2(core::Runtime &runtime);
 
-    static const forms::FormDefinition &Definition();
+    static const core::FormDefinition &Definition();
 
-    forms::PictureBox *const Picture1;
-    forms::CommonDialog *const CommonDialog1;
+    controls::PictureBox *const Picture1;
+    controls::CommonDialog *const CommonDialog1;
 
 protected:
-    void Form_QueryUnload(bool &Cancel, forms::UnloadMode UnloadMode) override;
+    void Form_QueryUnload(bool &Cancel, forms::UnloadMode unloadMode) override;
 
 private:
     void Form_Click();
 };
+
+} // namespace testwindow

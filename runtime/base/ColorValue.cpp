@@ -2,10 +2,11 @@
 // Colour values as the window definitions write them.
 #include "ColorValue.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace forms {
+namespace base {
 
 namespace {
 constexpr ColorValue kSystemBit = 0x80000000;
@@ -43,4 +44,4 @@ ColorValue fromQColor(const QColor &color)
     return ColorValue(rgb.red()) | (ColorValue(rgb.green()) << 8) | (ColorValue(rgb.blue()) << 16);
 }
 
-} // namespace forms
+} // namespace base

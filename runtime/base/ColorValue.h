@@ -3,10 +3,13 @@
 // for the system colour with index xx.
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
-namespace forms {
+// Only the conversions speak of the toolkit's colours, and their callers draw: the rooms that
+// only throw the runtime's error (files) need no more of Qt than its core.
+class QColor;
+
+namespace base {
 
 using ColorValue = std::uint32_t;
 
@@ -24,4 +27,4 @@ QColor toQColor(ColorValue value);
 // The explicit colour value (&H00BBGGRR) of a QColor.
 ColorValue fromQColor(const QColor &color);
 
-} // namespace forms
+} // namespace base

@@ -2,7 +2,7 @@
 // The one error type every runtime service throws: a number and a description.
 #include "RuntimeError.h"
 
-namespace forms {
+namespace base {
 
 RuntimeError::RuntimeError(int number, const QString &detail)
     : number_(number), description_(standardDescription(number))
@@ -40,4 +40,4 @@ QString RuntimeError::standardDescription(int number)
     }
 }
 
-} // namespace forms
+} // namespace base

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-namespace forms {
+namespace base {
 
 // Numbers follow the classic forms runtime, so handlers can test Err.Number.
 namespace ErrorNumber {
@@ -40,4 +40,4 @@ private:
     std::string what_;
 };
 
-} // namespace forms
+} // namespace base

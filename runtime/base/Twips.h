@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace forms {
+namespace base {
 
 inline constexpr int kTwipsPerPixel = 15; // 1440 twips an inch at 96 dpi
 
@@ -25,4 +25,4 @@ inline QSize twipsToPixels(QSize twips)
     return {twipsToPixels(twips.width()), twipsToPixels(twips.height())};
 }
 
-} // namespace forms
+} // namespace base

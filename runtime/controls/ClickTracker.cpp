@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace forms {
+namespace controls {
 
 void ClickTracker::attach(QWidget *control, Events events)
 {
@@ -53,4 +53,4 @@ bool ClickTracker::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-} // namespace forms
+} // namespace controls

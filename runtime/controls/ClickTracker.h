@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace controls {
 
 class ClickTracker final : public QObject {
 public:
@@ -34,4 +34,4 @@ private:
     bool pressed_ = false;
 };
 
-} // namespace forms
+} // namespace controls

@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace forms {
+namespace controls {
 
-CommandButton::CommandButton(const ControlDef &definition, QWidget *parent)
+CommandButton::CommandButton(const core::ControlDef &definition, QWidget *parent)
     : QPushButton(QString::fromUtf8(definition.caption), parent)
 {
     setMouseTracking(true);
@@ -37,4 +37,4 @@ void CommandButton::mouseMoveEvent(QMouseEvent *event)
     emit MouseMove();
 }
 
-} // namespace forms
+} // namespace controls

@@ -6,13 +6,13 @@
 
 #include <QPushButton>
 
-namespace forms {
+namespace controls {
 
 class CommandButton : public QPushButton {
     Q_OBJECT
 
 public:
-    CommandButton(const ControlDef &definition, QWidget *parent);
+    CommandButton(const core::ControlDef &definition, QWidget *parent);
 
 signals:
     void Click();
@@ -23,4 +23,4 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 };
 
-} // namespace forms
+} // namespace controls

@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
-namespace forms {
+namespace controls {
 
-CommonDialog::CommonDialog(const ControlDef & /*definition*/, QWidget *owner, ColorChooser &chooser)
+CommonDialog::CommonDialog(const core::ControlDef & /*definition*/, QWidget *owner, services::ColorChooser &chooser)
     : QObject(owner), owner_(owner), chooser_(chooser)
 {}
 
@@ -18,4 +18,4 @@ void CommonDialog::ShowColor()
         color_ = *chosen;
 }
 
-} // namespace forms
+} // namespace controls

@@ -7,26 +7,28 @@
 
 #include <QObject>
 
-namespace forms {
-
+namespace services {
 class ColorChooser;
+} // namespace services
+
+namespace controls {
 
 class CommonDialog : public QObject {
     Q_OBJECT
 
 public:
-    CommonDialog(const ControlDef &definition, QWidget *owner, ColorChooser &chooser);
+    CommonDialog(const core::ControlDef &definition, QWidget *owner, services::ColorChooser &chooser);
 
     // Opens the colour dialog modal to the owner window; after OK, Color is the
     // confirmed colour; after Cancel it is unchanged. Cancel is no error.
     void ShowColor();
-    ColorValue Color() const noexcept { return color_; }
-    void setColor(ColorValue color) noexcept { color_ = color; }
+    base::ColorValue Color() const noexcept { return color_; }
+    void setColor(base::ColorValue color) noexcept { color_ = color; }
 
 private:
     QWidget *owner_;
-    ColorChooser &chooser_;
-    ColorValue color_ = 0;
+    services::ColorChooser &chooser_;
+    base::ColorValue color_ = 0;
 };
 
-} // namespace forms
+} // namespace controls

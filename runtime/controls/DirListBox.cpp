@@ -3,11 +3,11 @@
 // shown open and indented, then the open folder's subfolders.
 #include "DirListBox.h"
 
+#include "BusyCursor.h"
 #include "IndentDelegate.h"
 #include "ListEntryModel.h"
 #include "ListIcons.h"
 #include "core/Runtime.h"
-#include "files/BusyCursor.h"
 #include "files/FolderReader.h"
 #include "files/VolumeSource.h"
 
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace controls {
 
 namespace {
 constexpr int kIndentStep = 8; // pixels a level
@@ -54,7 +54,7 @@ QString childOf(const QString &folder, const QString &name)
 }
 } // namespace
 
-DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
+DirListBox::DirListBox(const core::ControlDef & /*definition*/, QWidget *parent, core::Runtime &runtime)
     : EntryListView(parent), runtime_(runtime), volumes_(*runtime.services().volumes),
       indent_(new IndentDelegate(kIndentStep, this))
 {
@@ -63,11 +63,11 @@ DirListBox::DirListBox(const ControlDef & /*definition*/, QWidget *parent, Runti
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { openEntry(index.row()); });
     // Start where the process stands; a folder that cannot be read gives way to the root.
-    for (const QString &start : {FolderReader::currentFolder(), QDir::homePath(), QDir::rootPath()}) {
+    for (const QString &start : {files::FolderReader::currentFolder(), QDir::homePath(), QDir::rootPath()}) {
         try {
             setPath(start);
             break;
-        } catch (const RuntimeError &) {
+        } catch (const base::RuntimeError &) {
         }
     }
 }
@@ -80,18 +80,19 @@ QString DirListBox::Path() const
 void DirListBox::setPath(const QString &path)
 {
     if (path.trimmed().isEmpty())
-        throw RuntimeError(ErrorNumber::PathNotFound, path);
+        throw base::RuntimeError(base::ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
-    const std::vector<Volume> volumes = volumes_.volumes();
-    const auto named = std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.name == path; });
+    const std::vector<files::Volume> volumes = volumes_.volumes();
+    const auto named =
+        std::find_if(volumes.begin(), volumes.end(), [&](const files::Volume &v) { return v.name == path; });
     // A drive that has left the system's list is not ready, though its mount point stays.
     if (named == volumes.end() && volumes_.hasLeft(path))
-        throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
-    const QString folder = named != volumes.end() ? named->root : FolderReader::resolve(path_, path);
-    const std::optional<Volume> volume = VolumeSource::holding(volumes, folder);
+        throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, path);
+    const QString folder = named != volumes.end() ? named->root : files::FolderReader::resolve(path_, path);
+    const std::optional<files::Volume> volume = files::VolumeSource::holding(volumes, folder);
     if (volume && !volumes_.isReady(*volume))
-        throw RuntimeError(ErrorNumber::DeviceUnavailable, path);
-    std::vector<QString> names = runtime_.listings().subfolders(folder);
+        throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, path);
+    std::vector<QString> names = runtime_.folders().subfolders(folder, BusyCursor::tick);
 
     std::vector<ListEntryModel::Entry> entries;
     std::vector<QString> paths;
@@ -122,9 +123,9 @@ void DirListBox::checkDrive()
 {
     if (!volume_)
         return;
-    const std::vector<Volume> volumes = volumes_.volumes(); // read again: a disk may have gone since
+    const std::vector<files::Volume> volumes = volumes_.volumes(); // read again: a disk may have gone since
     if (volumes_.hasLeft(volume_->name) || !volumes_.isReady(*volume_))
-        throw RuntimeError(ErrorNumber::DeviceUnavailable, volume_->name);
+        throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, volume_->name);
 }
 
 void DirListBox::openNearestFolder()
@@ -132,20 +133,20 @@ void DirListBox::openNearestFolder()
     QString folder = path_;
     try {
         checkDrive();
-    } catch (const RuntimeError &) {
+    } catch (const base::RuntimeError &) {
         folder = volume_->root; // nothing on a drive that has gone can be trusted
     }
     for (QString up = parentOf(folder); !up.isEmpty(); up = parentOf(up)) {
         try {
             setPath(up);
             return;
-        } catch (const RuntimeError &) {
+        } catch (const base::RuntimeError &) {
         }
     }
     // Nothing above could be opened (a drive's root itself has gone): the home folder.
     try {
         setPath(QDir::homePath());
-    } catch (const RuntimeError &) {
+    } catch (const base::RuntimeError &) {
     }
 }
 
@@ -162,8 +163,8 @@ void DirListBox::openEntry(int row)
         return;
     try {
         setPath(paths_[std::size_t(row)]);
-    } catch (const RuntimeError &error) {
-        runtime_.MsgBox(Runtime::errorMessage(error));
+    } catch (const base::RuntimeError &error) {
+        runtime_.MsgBox(core::Runtime::errorMessage(error));
     }
 }
 
@@ -193,4 +194,4 @@ QRect DirListBox::entryRect(const QModelIndex &index) const
     return EntryListView::entryRect(index).adjusted(indent_->offset(index), 0, 0, 0);
 }
 
-} // namespace forms
+} // namespace controls

@@ -11,16 +11,19 @@
 #include <optional>
 #include <vector>
 
-namespace forms {
+namespace core {
+class Runtime;
+} // namespace core
+
+namespace controls {
 
 class IndentDelegate;
-class Runtime;
 
 class DirListBox : public EntryListView {
     Q_OBJECT
 
 public:
-    DirListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
+    DirListBox(const core::ControlDef &definition, QWidget *parent, core::Runtime &runtime);
 
     // The folder that is open (not the entry merely selected).
     QString Path() const;
@@ -52,12 +55,12 @@ private:
     // Opens an entry as the user asked: a failure is reported and the list stays.
     void openEntry(int row);
 
-    Runtime &runtime_;
-    VolumeSource &volumes_;
+    core::Runtime &runtime_;
+    files::VolumeSource &volumes_;
     IndentDelegate *indent_;
     std::vector<QString> paths_; // each entry's full path
     QString path_;
-    std::optional<Volume> volume_; // the drive of the open folder, as it was when opened
+    std::optional<files::Volume> volume_; // the drive of the open folder, as it was when opened
 };
 
-} // namespace forms
+} // namespace controls

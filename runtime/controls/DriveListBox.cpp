@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace controls {
 
-DriveListBox::DriveListBox(const ControlDef & /*definition*/, QWidget *parent, Runtime &runtime)
+DriveListBox::DriveListBox(const core::ControlDef & /*definition*/, QWidget *parent, core::Runtime &runtime)
     : QComboBox(parent), source_(*runtime.services().volumes)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -26,19 +26,20 @@ DriveListBox::DriveListBox(const ControlDef & /*definition*/, QWidget *parent, R
         emit Change();
     });
     // Start on the drive of the process's current folder.
-    std::vector<Volume> volumes = source_.volumes();
-    const std::optional<Volume> current = VolumeSource::holding(volumes, FolderReader::currentFolder());
+    std::vector<files::Volume> volumes = source_.volumes();
+    const std::optional<files::Volume> current =
+        files::VolumeSource::holding(volumes, files::FolderReader::currentFolder());
     const auto at = std::find_if(volumes.begin(), volumes.end(),
-                                 [&](const Volume &v) { return current && v.root == current->root; });
+                                 [&](const files::Volume &v) { return current && v.root == current->root; });
     const int selected = at == volumes.end() ? 0 : int(at - volumes.begin());
     fill(std::move(volumes), selected);
 }
 
-void DriveListBox::fill(std::vector<Volume> volumes, int selected)
+void DriveListBox::fill(std::vector<files::Volume> volumes, int selected)
 {
     quiet_ = true;
     clear();
-    for (const Volume &volume : volumes)
+    for (const files::Volume &volume : volumes)
         addItem(ListIcons::drive(volume.kind), volume.name);
     volumes_ = std::move(volumes);
     selected_ = volumes_.empty() ? -1 : selected;
@@ -48,14 +49,15 @@ void DriveListBox::fill(std::vector<Volume> volumes, int selected)
 
 void DriveListBox::refresh()
 {
-    std::vector<Volume> volumes = source_.volumes();
+    std::vector<files::Volume> volumes = source_.volumes();
     if (selected_ < 0) {
         fill(std::move(volumes), 0);
         return;
     }
     // A drive that has gone stays listed while it is the selected one.
-    const Volume chosen = volumes_[std::size_t(selected_)];
-    auto at = std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.name == chosen.name; });
+    const files::Volume chosen = volumes_[std::size_t(selected_)];
+    auto at =
+        std::find_if(volumes.begin(), volumes.end(), [&](const files::Volume &v) { return v.name == chosen.name; });
     if (at == volumes.end())
         at = volumes.insert(volumes.end(), chosen);
     const int selected = int(at - volumes.begin());
@@ -71,12 +73,12 @@ void DriveListBox::setDrive(const QString &drive)
 {
     int index = findText(drive);
     if (index < 0) {
-        const std::optional<Volume> holder =
-            VolumeSource::holding(volumes_, FolderReader::resolve(QStringLiteral("/"), drive));
+        const std::optional<files::Volume> holder =
+            files::VolumeSource::holding(volumes_, files::FolderReader::resolve(QStringLiteral("/"), drive));
         const auto at = std::find_if(volumes_.begin(), volumes_.end(),
-                                     [&](const Volume &v) { return holder && v.root == holder->root; });
+                                     [&](const files::Volume &v) { return holder && v.root == holder->root; });
         if (at == volumes_.end() || drive.isEmpty())
-            throw RuntimeError(ErrorNumber::DeviceUnavailable, drive);
+            throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, drive);
         index = int(at - volumes_.begin());
     }
     setCurrentIndex(index);
@@ -100,4 +102,4 @@ void DriveListBox::paintEvent(QPaintEvent *event)
     FocusFrame::draw(painter, field, palette().color(QPalette::ButtonText));
 }
 
-} // namespace forms
+} // namespace controls

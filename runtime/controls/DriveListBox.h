@@ -9,15 +9,17 @@
 
 #include <vector>
 
-namespace forms {
-
+namespace core {
 class Runtime;
+} // namespace core
+
+namespace controls {
 
 class DriveListBox : public QComboBox {
     Q_OBJECT
 
 public:
-    DriveListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
+    DriveListBox(const core::ControlDef &definition, QWidget *parent, core::Runtime &runtime);
 
     // The selected drive, as the list names it.
     QString Drive() const;
@@ -41,12 +43,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void fill(std::vector<Volume> volumes, int selected);
+    void fill(std::vector<files::Volume> volumes, int selected);
 
-    VolumeSource &source_;
-    std::vector<Volume> volumes_;
+    files::VolumeSource &source_;
+    std::vector<files::Volume> volumes_;
     int selected_ = -1;
     bool quiet_ = false;
 };
 
-} // namespace forms
+} // namespace controls

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QShowEvent>
 
-namespace forms {
+namespace controls {
 
 EntryListView::EntryListView(QWidget *parent) : QListView(parent), model_(new ListEntryModel(this))
 {
@@ -61,7 +61,7 @@ int EntryListView::ListIndex() const
 void EntryListView::setListIndex(int index)
 {
     if (index < -1 || index >= ListCount())
-        throw RuntimeError(ErrorNumber::InvalidCall, QString::number(index));
+        throw base::RuntimeError(base::ErrorNumber::InvalidCall, QString::number(index));
     if (index == -1)
         selectionModel()->clear();
     else
@@ -133,4 +133,4 @@ void EntryListView::paintEvent(QPaintEvent *event)
                      palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
 }
 
-} // namespace forms
+} // namespace controls

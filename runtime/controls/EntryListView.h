@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace controls {
 
 class EntryListView : public QListView {
     Q_OBJECT
@@ -50,4 +50,4 @@ private:
     bool focusing_ = false; // taking the focus: no entry is made current
 };
 
-} // namespace forms
+} // namespace controls

@@ -2,24 +2,24 @@
 // The file list: the ordinary files of one folder that match its pattern.
 #include "FileListBox.h"
 
+#include "BusyCursor.h"
 #include "ListEntryModel.h"
 #include "base/RuntimeError.h"
 #include "core/Runtime.h"
-#include "files/BusyCursor.h"
 #include "files/FolderReader.h"
 
 #include <QDir>
 #include <QFocusEvent>
 
-namespace forms {
+namespace controls {
 
-FileListBox::FileListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime)
+FileListBox::FileListBox(const core::ControlDef &definition, QWidget *parent, core::Runtime &runtime)
     : EntryListView(parent), runtime_(runtime), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_)
 {
-    path_ = FolderReader::currentFolder();
+    path_ = files::FolderReader::currentFolder();
     try {
         setPath(path_);
-    } catch (const RuntimeError &) {
+    } catch (const base::RuntimeError &) {
         // The current folder cannot be read: the list starts empty there.
     }
 }
@@ -32,17 +32,17 @@ QString FileListBox::Path() const
 void FileListBox::setPattern(const QString &pattern)
 {
     pattern_ = pattern;
-    matcher_ = NamePattern(pattern_);
+    matcher_ = files::NamePattern(pattern_);
     setPath(path_);
 }
 
 void FileListBox::setPath(const QString &path)
 {
     if (path.trimmed().isEmpty())
-        throw RuntimeError(ErrorNumber::PathNotFound, path);
+        throw base::RuntimeError(base::ErrorNumber::PathNotFound, path);
     const BusyCursor busy;
-    const QString folder = FolderReader::resolve(path_, path);
-    std::vector<QString> names = runtime_.listings().files(folder, matcher_);
+    const QString folder = files::FolderReader::resolve(path_, path);
+    std::vector<QString> names = runtime_.folders().files(folder, matcher_, BusyCursor::tick);
     std::vector<ListEntryModel::Entry> entries;
     entries.reserve(names.size());
     for (QString &name : names)
@@ -64,4 +64,4 @@ QString FileListBox::FileName() const
     return index >= 0 ? entries().at(index).text : QString();
 }
 
-} // namespace forms
+} // namespace controls

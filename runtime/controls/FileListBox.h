@@ -7,15 +7,17 @@
 
 #include "EntryListView.h"
 
-namespace forms {
-
+namespace core {
 class Runtime;
+} // namespace core
+
+namespace controls {
 
 class FileListBox : public EntryListView {
     Q_OBJECT
 
 public:
-    FileListBox(const ControlDef &definition, QWidget *parent, Runtime &runtime);
+    FileListBox(const core::ControlDef &definition, QWidget *parent, core::Runtime &runtime);
 
     // The folder whose files the list shows.
     QString Path() const;
@@ -30,10 +32,10 @@ public:
     QString List(int index) const;
 
 private:
-    Runtime &runtime_;
+    core::Runtime &runtime_;
     QString path_;
     QString pattern_;
-    NamePattern matcher_;
+    files::NamePattern matcher_;
 };
 
-} // namespace forms
+} // namespace controls

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace forms {
+namespace controls {
 
 void FocusFrame::draw(QPainter &painter, const QRect &rect, const QColor &color)
 {
@@ -22,4 +22,4 @@ void FocusFrame::draw(QPainter &painter, const QRect &rect, const QColor &color)
     painter.restore();
 }
 
-} // namespace forms
+} // namespace controls

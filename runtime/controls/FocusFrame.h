@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace forms {
+namespace controls {
 
 class FocusFrame {
 public:
@@ -16,4 +16,4 @@ public:
     static void draw(QPainter &painter, const QRect &rect, const QColor &color);
 };
 
-} // namespace forms
+} // namespace controls

@@ -11,15 +11,15 @@
 
 #include <cmath>
 
-namespace forms {
+namespace controls {
 
-Image::Image(const ControlDef &definition, QWidget *parent)
-    : QWidget(parent), stretch_(definition.stretch), imageSquare_(twipsToPixels(definition.imageSquare))
+Image::Image(const core::ControlDef &definition, QWidget *parent)
+    : QWidget(parent), stretch_(definition.stretch), imageSquare_(base::twipsToPixels(definition.imageSquare))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     if (*definition.picture)
-        picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
+        picture_ = pictures::FilePictureLoader::read(QString::fromUtf8(definition.picture));
     ClickTracker::attach(this, {.click = [this] { emit Click(); },
                                 .doubleClick = [this] { emit DblClick(); },
                                 .mouseMove = [this] { emit MouseMove(); }});
@@ -30,7 +30,7 @@ bool Image::reactsToClick() const
     return isSignalConnected(QMetaMethod::fromSignal(&Image::Click));
 }
 
-void Image::setPicture(PicturePtr picture)
+void Image::setPicture(pictures::PicturePtr picture)
 {
     picture_ = std::move(picture);
     update();
@@ -56,4 +56,4 @@ void Image::paintEvent(QPaintEvent * /*event*/)
     painter.drawImage(rect(), image);
 }
 
-} // namespace forms
+} // namespace controls

@@ -7,16 +7,16 @@
 
 #include <QWidget>
 
-namespace forms {
+namespace controls {
 
 class Image : public QWidget {
     Q_OBJECT
 
 public:
-    Image(const ControlDef &definition, QWidget *parent);
+    Image(const core::ControlDef &definition, QWidget *parent);
 
-    const PicturePtr &Picture() const noexcept { return picture_; }
-    void setPicture(PicturePtr picture);
+    const pictures::PicturePtr &picture() const noexcept { return picture_; }
+    void setPicture(pictures::PicturePtr picture);
     bool Stretch() const noexcept { return stretch_; }
     // Whether anything handles Click: then a screen reader offers the click as an action.
     bool reactsToClick() const;
@@ -31,9 +31,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    PicturePtr picture_;
+    pictures::PicturePtr picture_;
     bool stretch_;
     int imageSquare_; // pixels; 0 for the control's own size
 };
 
-} // namespace forms
+} // namespace controls

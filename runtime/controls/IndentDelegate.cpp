@@ -5,7 +5,7 @@
 
 #include "ListEntryModel.h"
 
-namespace forms {
+namespace controls {
 
 IndentDelegate::IndentDelegate(int step, QObject *parent) : QStyledItemDelegate(parent), step_(step) {}
 
@@ -26,4 +26,4 @@ QSize IndentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     return QStyledItemDelegate::sizeHint(option, index) + QSize(offset(index), 0);
 }
 
-} // namespace forms
+} // namespace controls

@@ -5,7 +5,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace forms {
+namespace controls {
 
 class IndentDelegate final : public QStyledItemDelegate {
     Q_OBJECT
@@ -22,4 +22,4 @@ private:
     int step_;
 };
 
-} // namespace forms
+} // namespace controls

@@ -6,27 +6,27 @@
 
 #include <QMetaMethod>
 
-namespace forms {
+namespace controls {
 
 namespace {
-Qt::Alignment alignmentOf(TextAlignment a)
+Qt::Alignment alignmentOf(core::TextAlignment a)
 {
     switch (a) {
-    case TextAlignment::Right:
+    case core::TextAlignment::Right:
         return Qt::AlignRight | Qt::AlignTop;
-    case TextAlignment::Center:
+    case core::TextAlignment::Center:
         return Qt::AlignHCenter | Qt::AlignTop;
-    case TextAlignment::Left:
+    case core::TextAlignment::Left:
         break;
     }
     return Qt::AlignLeft | Qt::AlignTop;
 }
 } // namespace
 
-Label::Label(const ControlDef &definition, QWidget *parent)
+Label::Label(const core::ControlDef &definition, QWidget *parent)
     : QLabel(QString::fromUtf8(definition.caption), parent),
-      foreColor_(definition.foreColor.value_or(SystemColor::ButtonText)),
-      backColor_(definition.backColor.value_or(SystemColor::ButtonFace)),
+      foreColor_(definition.foreColor.value_or(base::SystemColor::ButtonText)),
+      backColor_(definition.backColor.value_or(base::SystemColor::ButtonFace)),
       linkAddress_(QString::fromUtf8(definition.linkAddress))
 {
     setMouseTracking(true);
@@ -47,20 +47,20 @@ bool Label::reactsToClick() const
     return isSignalConnected(QMetaMethod::fromSignal(&Label::Click));
 }
 
-void Label::setForeColor(ColorValue color)
+void Label::setForeColor(base::ColorValue color)
 {
     foreColor_ = color;
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(color));
+    p.setColor(QPalette::WindowText, base::toQColor(color));
     setPalette(p);
 }
 
-void Label::setBackColor(ColorValue color)
+void Label::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
+    p.setColor(QPalette::Window, base::toQColor(color));
     setPalette(p);
 }
 
-} // namespace forms
+} // namespace controls

@@ -7,20 +7,20 @@
 
 #include <QLabel>
 
-namespace forms {
+namespace controls {
 
 class Label : public QLabel {
     Q_OBJECT
 
 public:
-    Label(const ControlDef &definition, QWidget *parent);
+    Label(const core::ControlDef &definition, QWidget *parent);
 
     QString Caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
-    ColorValue ForeColor() const noexcept { return foreColor_; }
-    void setForeColor(ColorValue color);
-    ColorValue BackColor() const noexcept { return backColor_; }
-    void setBackColor(ColorValue color);
+    base::ColorValue ForeColor() const noexcept { return foreColor_; }
+    void setForeColor(base::ColorValue color);
+    base::ColorValue BackColor() const noexcept { return backColor_; }
+    void setBackColor(base::ColorValue color);
     // Whether anything handles Click: then a screen reader offers the click as an action.
     bool reactsToClick() const;
     // The web address a click on the label opens, where it works as a link; empty otherwise.
@@ -33,9 +33,9 @@ signals:
     void MouseMove();
 
 private:
-    ColorValue foreColor_;
-    ColorValue backColor_;
+    base::ColorValue foreColor_;
+    base::ColorValue backColor_;
     QString linkAddress_;
 };
 
-} // namespace forms
+} // namespace controls

@@ -6,12 +6,12 @@
 
 #include <QPainter>
 
-namespace forms {
+namespace controls {
 
-Line::Line(const ControlDef &definition, QWidget *parent)
-    : QWidget(parent), line_(twipsToPixels(definition.left), twipsToPixels(definition.top),
-                             twipsToPixels(definition.width), twipsToPixels(definition.height)),
-      color_(definition.foreColor.value_or(SystemColor::WindowText))
+Line::Line(const core::ControlDef &definition, QWidget *parent)
+    : QWidget(parent), line_(base::twipsToPixels(definition.left), base::twipsToPixels(definition.top),
+                             base::twipsToPixels(definition.width), base::twipsToPixels(definition.height)),
+      color_(definition.foreColor.value_or(base::SystemColor::WindowText))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents); // the surface beneath gets the mouse
     setFocusPolicy(Qt::NoFocus);
@@ -26,11 +26,11 @@ void Line::paintEvent(QPaintEvent * /*event*/)
     // One pixel of the layout wide, so under high-DPI scaling it thickens with everything
     // else; level and upright lines fill exactly the pixels between their end points.
     if (local.dx() == 0 || local.dy() == 0) {
-        painter.fillRect(QRect(local.p1(), local.p2()).normalized(), toQColor(color_));
+        painter.fillRect(QRect(local.p1(), local.p2()).normalized(), base::toQColor(color_));
         return;
     }
-    painter.setPen(QPen(toQColor(color_), 1.0, Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(QPen(base::toQColor(color_), 1.0, Qt::SolidLine, Qt::SquareCap));
     painter.drawLine(local);
 }
 
-} // namespace forms
+} // namespace controls

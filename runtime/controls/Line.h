@@ -8,24 +8,24 @@
 #include <QLine>
 #include <QWidget>
 
-namespace forms {
+namespace controls {
 
 class Line : public QWidget {
     Q_OBJECT
 
 public:
-    Line(const ControlDef &definition, QWidget *parent);
+    Line(const core::ControlDef &definition, QWidget *parent);
 
     // The end points in the container's pixels.
     QLine endPoints() const noexcept { return line_; }
-    ColorValue BorderColor() const noexcept { return color_; }
+    base::ColorValue BorderColor() const noexcept { return color_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLine line_;
-    ColorValue color_;
+    base::ColorValue color_;
 };
 
-} // namespace forms
+} // namespace controls

@@ -3,7 +3,7 @@
 // at once when the list refills.
 #include "ListEntryModel.h"
 
-namespace forms {
+namespace controls {
 
 ListEntryModel::ListEntryModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -41,4 +41,4 @@ QVariant ListEntryModel::data(const QModelIndex &index, int role) const
     }
 }
 
-} // namespace forms
+} // namespace controls

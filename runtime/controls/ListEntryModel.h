@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace forms {
+namespace controls {
 
 class ListEntryModel final : public QAbstractListModel {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     std::vector<QIcon> icons_;
 };
 
-} // namespace forms
+} // namespace controls

@@ -4,12 +4,12 @@
 
 #include "pictures/FilePictureLoader.h"
 
-namespace forms {
+namespace controls {
 
 namespace {
 QIcon read(const char *name)
 {
-    return FilePictureLoader::read(QStringLiteral(":/forms/") + QLatin1String(name))->toIcon();
+    return pictures::FilePictureLoader::read(QStringLiteral(":/forms/") + QLatin1String(name))->toIcon();
 }
 } // namespace
 
@@ -18,19 +18,19 @@ QIcon ListIcons::folder(bool open)
     return read(open ? "folder-open.ico" : "folder-closed.ico");
 }
 
-QIcon ListIcons::drive(VolumeKind kind)
+QIcon ListIcons::drive(files::VolumeKind kind)
 {
     switch (kind) {
-    case VolumeKind::Removable:
+    case files::VolumeKind::Removable:
         return read("drive-removable.ico");
-    case VolumeKind::Optical:
+    case files::VolumeKind::Optical:
         return read("drive-optical.ico");
-    case VolumeKind::Network:
+    case files::VolumeKind::Network:
         return read("drive-network.ico");
-    case VolumeKind::Fixed:
+    case files::VolumeKind::Fixed:
         break;
     }
     return read("drive-fixed.ico");
 }
 
-} // namespace forms
+} // namespace controls

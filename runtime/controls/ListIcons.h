@@ -6,14 +6,14 @@
 
 #include <QIcon>
 
-namespace forms {
+namespace controls {
 
 // The runtime's own artwork (compiled in), not the desktop's icon theme: a theme lookup
 // costs more at start-up than the rest of the main window together.
 class ListIcons {
 public:
     static QIcon folder(bool open);
-    static QIcon drive(VolumeKind kind);
+    static QIcon drive(files::VolumeKind kind);
 };
 
-} // namespace forms
+} // namespace controls

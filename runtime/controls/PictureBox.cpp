@@ -10,10 +10,10 @@
 #include <QMetaMethod>
 #include <QPainter>
 
-namespace forms {
+namespace controls {
 
-PictureBox::PictureBox(const ControlDef &definition, QWidget *parent)
-    : QFrame(parent), backColor_(definition.backColor.value_or(SystemColor::ButtonFace))
+PictureBox::PictureBox(const core::ControlDef &definition, QWidget *parent)
+    : QFrame(parent), backColor_(definition.backColor.value_or(base::SystemColor::ButtonFace))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -29,7 +29,7 @@ PictureBox::PictureBox(const ControlDef &definition, QWidget *parent)
                                 .doubleClick = [this] { emit DblClick(); },
                                 .mouseMove = [this] { emit MouseMove(); }});
     if (*definition.picture)
-        picture_ = FilePictureLoader::read(QString::fromUtf8(definition.picture));
+        picture_ = pictures::FilePictureLoader::read(QString::fromUtf8(definition.picture));
 }
 
 bool PictureBox::reactsToClick() const
@@ -37,17 +37,17 @@ bool PictureBox::reactsToClick() const
     return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::Click));
 }
 
-void PictureBox::setPicture(PicturePtr picture)
+void PictureBox::setPicture(pictures::PicturePtr picture)
 {
     picture_ = std::move(picture);
     update();
 }
 
-void PictureBox::setBackColor(ColorValue color)
+void PictureBox::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
+    p.setColor(QPalette::Window, base::toQColor(color));
     setPalette(p);
 }
 
@@ -82,4 +82,4 @@ void PictureBox::focusOutEvent(QFocusEvent *event)
     update();
 }
 
-} // namespace forms
+} // namespace controls

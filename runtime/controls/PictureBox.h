@@ -9,18 +9,18 @@
 
 #include <QFrame>
 
-namespace forms {
+namespace controls {
 
 class PictureBox : public QFrame {
     Q_OBJECT
 
 public:
-    PictureBox(const ControlDef &definition, QWidget *parent);
+    PictureBox(const core::ControlDef &definition, QWidget *parent);
 
-    const PicturePtr &Picture() const noexcept { return picture_; }
-    void setPicture(PicturePtr picture);
-    ColorValue BackColor() const noexcept { return backColor_; }
-    void setBackColor(ColorValue color);
+    const pictures::PicturePtr &picture() const noexcept { return picture_; }
+    void setPicture(pictures::PicturePtr picture);
+    base::ColorValue BackColor() const noexcept { return backColor_; }
+    void setBackColor(base::ColorValue color);
     // Whether anything handles Click: then a screen reader offers the click as an action.
     bool reactsToClick() const;
 
@@ -37,9 +37,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    PicturePtr picture_;
-    ColorValue backColor_;
+    pictures::PicturePtr picture_;
+    base::ColorValue backColor_;
     bool keyboardFocus_ = false; // reached with Tab: the user is told where the focus is
 };
 
-} // namespace forms
+} // namespace controls

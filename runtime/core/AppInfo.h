@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace forms {
+namespace core {
 
 struct AppInfo {
     QString Title;
@@ -14,4 +14,4 @@ struct AppInfo {
     std::int16_t Revision = 0;
 };
 
-} // namespace forms
+} // namespace core

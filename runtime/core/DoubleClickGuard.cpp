@@ -8,7 +8,7 @@
 #include <QStyleHints>
 #include <QWidget>
 
-namespace forms {
+namespace core {
 
 DoubleClickGuard::DoubleClickGuard(QObject *parent) : QObject(parent) {}
 
@@ -75,4 +75,4 @@ bool DoubleClickGuard::endsDoubleClick(const QMouseEvent &press) const
            moved.manhattanLength() <= hints->mouseDoubleClickDistance();
 }
 
-} // namespace forms
+} // namespace core

@@ -13,7 +13,7 @@
 class QMouseEvent;
 class QWidget;
 
-namespace forms {
+namespace core {
 
 class DoubleClickGuard final : public QObject {
     Q_OBJECT
@@ -40,4 +40,4 @@ private:
     Press lastPress_;
 };
 
-} // namespace forms
+} // namespace core

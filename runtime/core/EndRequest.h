@@ -2,9 +2,9 @@
 // Thrown by End so that no further statement of the running handler runs.
 #pragma once
 
-namespace forms {
+namespace core {
 
 // Not a RuntimeError on purpose: resume-next and go-to-label must not catch it.
 struct EndRequest {};
 
-} // namespace forms
+} // namespace core

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-namespace forms {
+namespace core {
 
 enum class ControlKind {
     PictureBox,
@@ -55,8 +55,8 @@ struct ControlDef {
     int imageSquare = 0;
     bool wordWrap = false; // labels
     TextAlignment alignment = TextAlignment::Left;
-    std::optional<ColorValue> backColor = std::nullopt;
-    std::optional<ColorValue> foreColor = std::nullopt;
+    std::optional<base::ColorValue> backColor = std::nullopt;
+    std::optional<base::ColorValue> foreColor = std::nullopt;
     MousePointer mousePointer = MousePointer::Default;
     const char *mouseIcon = ""; // a Qt resource path of a cursor file, with Custom
     const char *pattern = "";   // file lists
@@ -73,7 +73,7 @@ struct FormSettings {
     bool maxButton = true;
     bool showInTaskbar = true;
     const char *icon = ""; // a Qt resource path
-    ColorValue backColor = SystemColor::ButtonFace;
+    base::ColorValue backColor = base::SystemColor::ButtonFace;
     StartUpPosition startUpPosition = StartUpPosition::WindowsDefault;
     int left = 0, top = 0; // twips, with Manual
 };
@@ -83,4 +83,4 @@ struct FormDefinition {
     std::span<const ControlDef> controls;
 };
 
-} // namespace forms
+} // namespace core

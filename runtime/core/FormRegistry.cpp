@@ -4,24 +4,24 @@
 
 #include <QTimer>
 
-namespace forms {
+namespace core {
 
 FormRegistry::FormRegistry(Runtime &runtime) : runtime_(runtime) {}
 
 FormRegistry::~FormRegistry() = default;
 
-Form &FormRegistry::startup()
+forms::Form &FormRegistry::startup()
 {
     return startup_();
 }
 
-bool FormRegistry::isStartup(const Form &form) const
+bool FormRegistry::isStartup(const forms::Form &form) const
 {
     const auto it = forms_.find(startupType_);
     return it != forms_.end() && it->second.form == &form;
 }
 
-void FormRegistry::unload(Form &form)
+void FormRegistry::unload(forms::Form &form)
 {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (it->second.form != &form)
@@ -40,12 +40,12 @@ void FormRegistry::hideAll()
         instance.window->hide();
 }
 
-std::vector<Form *> FormRegistry::loaded() const
+std::vector<forms::Form *> FormRegistry::loaded() const
 {
-    std::vector<Form *> result;
+    std::vector<forms::Form *> result;
     for (const auto &[type, instance] : forms_)
         result.push_back(instance.form);
     return result;
 }
 
-} // namespace forms
+} // namespace core

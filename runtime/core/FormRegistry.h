@@ -12,8 +12,13 @@
 #include <vector>
 
 namespace forms {
-
 class Form;
+} // namespace forms
+
+namespace core {} // namespace core
+
+namespace core {
+
 class Runtime;
 
 // Knows a window only as the widget it owns and the Form it hands out; what needs the
@@ -54,21 +59,21 @@ public:
     // The start-up window: the program ends when it is closed.
     template <class T> void setStartup()
     {
-        startup_ = [this]() -> Form & { return get<T>(); };
+        startup_ = [this]() -> forms::Form & { return get<T>(); };
         startupType_ = std::type_index(typeid(T));
     }
-    Form &startup();
-    bool isStartup(const Form &form) const;
+    forms::Form &startup();
+    bool isStartup(const forms::Form &form) const;
 
     // Drops the instance after the user closed it; the next reference builds it afresh.
-    void unload(Form &form);
+    void unload(forms::Form &form);
     void hideAll();
-    std::vector<Form *> loaded() const;
+    std::vector<forms::Form *> loaded() const;
 
 private:
     struct Instance {
         std::unique_ptr<QWidget> window;
-        Form *form;
+        forms::Form *form;
     };
 
     Runtime &runtime_;
@@ -76,8 +81,8 @@ private:
     // Unloaded windows are destroyed once the event that closed them has finished.
     std::vector<std::unique_ptr<QWidget>> retired_;
     QObject retireContext_;
-    std::function<Form &()> startup_;
+    std::function<forms::Form &()> startup_;
     std::type_index startupType_ = std::type_index(typeid(void));
 };
 
-} // namespace forms
+} // namespace core

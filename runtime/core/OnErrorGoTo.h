@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace forms {
+namespace core {
 
 // The go-to-label error mode: a failure anywhere in `body` runs `failure` instead
 // of the rest of the body.
@@ -14,9 +14,9 @@ template <class Body, class Failure> void onErrorGoTo(Body &&body, Failure &&fai
 {
     try {
         std::forward<Body>(body)();
-    } catch (const RuntimeError &e) {
+    } catch (const base::RuntimeError &e) {
         std::forward<Failure>(failure)(e);
     }
 }
 
-} // namespace forms
+} // namespace core

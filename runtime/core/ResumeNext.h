@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace forms {
+namespace core {
 
 // The two kinds of step: one that returns nothing, one that yields a value.
 template <class Step>
@@ -37,7 +37,7 @@ public:
         try {
             std::forward<Step>(step)();
             return true;
-        } catch (const RuntimeError &e) {
+        } catch (const base::RuntimeError &e) {
             record(e);
             return false;
         }
@@ -48,7 +48,7 @@ public:
     {
         try {
             return std::forward<Step>(step)();
-        } catch (const RuntimeError &e) {
+        } catch (const base::RuntimeError &e) {
             record(e);
             return std::nullopt;
         }
@@ -57,7 +57,7 @@ public:
     const ErrRecord &Err() const noexcept { return err_; }
 
 private:
-    void record(const RuntimeError &e)
+    void record(const base::RuntimeError &e)
     {
         err_.Number = e.number();
         err_.Description = e.description();
@@ -66,4 +66,4 @@ private:
     ErrRecord err_;
 };
 
-} // namespace forms
+} // namespace core

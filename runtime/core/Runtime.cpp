@@ -6,9 +6,9 @@
 
 #include <QGuiApplication>
 
-namespace forms {
+namespace core {
 
-Runtime::Runtime(AppInfo app, Services services)
+Runtime::Runtime(AppInfo app, services::Services services)
     : app_(std::move(app)), services_(std::move(services)), forms_(*this),
       doubleClicks_(std::make_unique<DoubleClickGuard>())
 {
@@ -43,7 +43,7 @@ qint64 Runtime::Shell(const QString &programPath, int windowStyle)
     return services_.programStarter->start(programPath, windowStyle);
 }
 
-PicturePtr Runtime::LoadPicture(const QString &path)
+pictures::PicturePtr Runtime::LoadPicture(const QString &path)
 {
     return services_.pictureLoader->load(path);
 }
@@ -57,17 +57,17 @@ void Runtime::endProgram()
     services_.programExit->exit(0);
 }
 
-QString Runtime::errorMessage(const RuntimeError &error)
+QString Runtime::errorMessage(const base::RuntimeError &error)
 {
     return QStringLiteral("Se ha producido el error '%1' en tiempo de ejecución:\n\n%2")
         .arg(error.number())
         .arg(error.description());
 }
 
-void Runtime::reportUnhandled(const RuntimeError &error)
+void Runtime::reportUnhandled(const base::RuntimeError &error)
 {
     services_.messageBox->show(errorMessage(error), app_.Title);
     endProgram();
 }
 
-} // namespace forms
+} // namespace core

@@ -6,7 +6,7 @@
 #include "EndRequest.h"
 #include "FormRegistry.h"
 #include "base/RuntimeError.h"
-#include "files/FolderListings.h"
+#include "files/StartFolderCache.h"
 #include "services/Services.h"
 
 #include <QString>
@@ -15,29 +15,29 @@
 #include <new>
 #include <utility>
 
-namespace forms {
+namespace core {
 
 class DoubleClickGuard;
 
 class Runtime {
 public:
-    Runtime(AppInfo app, Services services);
+    Runtime(AppInfo app, services::Services services);
     ~Runtime();
     Runtime(const Runtime &) = delete;
     Runtime &operator=(const Runtime &) = delete;
 
     const AppInfo &App() const noexcept { return app_; }
-    Services &services() noexcept { return services_; }
+    services::Services &services() noexcept { return services_; }
     FormRegistry &forms() noexcept { return forms_; }
     // What the folder and file lists read folders through.
-    FolderListings &listings() noexcept { return listings_; }
+    files::StartFolderCache &folders() noexcept { return folders_; }
 
     // Statements a handler can use.
     void MsgBox(const QString &prompt);
     [[noreturn]] void End();
     QString Dir(const QString &path);
     qint64 Shell(const QString &programPath, int windowStyle);
-    PicturePtr LoadPicture(const QString &path);
+    pictures::PicturePtr LoadPicture(const QString &path);
 
     // Runs an event handler in the error mode none: an error that leaves it is shown
     // in the runtime's message box and ends the program. Nothing runs once ending.
@@ -49,10 +49,10 @@ public:
             std::forward<Handler>(handler)();
         } catch (const EndRequest &) {
             // End already did its work; the rest of the handler is skipped.
-        } catch (const RuntimeError &e) {
+        } catch (const base::RuntimeError &e) {
             reportUnhandled(e);
         } catch (const std::bad_alloc &) {
-            reportUnhandled(RuntimeError(ErrorNumber::OutOfMemory));
+            reportUnhandled(base::RuntimeError(base::ErrorNumber::OutOfMemory));
         }
     }
 
@@ -61,17 +61,17 @@ public:
     bool isEnding() const noexcept { return ending_; }
 
     // The runtime's message for an error that no handler dealt with.
-    static QString errorMessage(const RuntimeError &error);
+    static QString errorMessage(const base::RuntimeError &error);
 
 private:
-    void reportUnhandled(const RuntimeError &error);
+    void reportUnhandled(const base::RuntimeError &error);
 
     AppInfo app_;
-    Services services_;
-    FolderListings listings_;
+    services::Services services_;
+    files::StartFolderCache folders_;
     FormRegistry forms_;
     std::unique_ptr<DoubleClickGuard> doubleClicks_;
     bool ending_ = false;
 };
 
-} // namespace forms
+} // namespace core

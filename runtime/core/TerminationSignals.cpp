@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace forms {
+namespace core {
 
 #if defined(Q_OS_UNIX)
 namespace {
@@ -81,4 +81,4 @@ TerminationSignals::~TerminationSignals()
 #endif
 }
 
-} // namespace forms
+} // namespace core

@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace forms {
+namespace core {
 
 class TerminationSignals final : public QObject {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     unsigned caught_ = 0; // one bit a signal whose handler this object set
 };
 
-} // namespace forms
+} // namespace core

@@ -5,7 +5,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 
-namespace forms {
+namespace files {
 
 namespace {
 // Asks nothing of an empty drive: no "insert a disk" box from the system itself.
@@ -69,5 +69,5 @@ bool DriveLetterVolumeSource::isReady(const Volume &volume)
     return GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
 }
 
-} // namespace forms
+} // namespace files
 #endif

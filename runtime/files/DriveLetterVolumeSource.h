@@ -4,7 +4,7 @@
 
 #include "VolumeSource.h"
 
-namespace forms {
+namespace files {
 
 class DriveLetterVolumeSource final : public VolumeSource {
 public:
@@ -12,4 +12,4 @@ public:
     bool isReady(const Volume &volume) override;
 };
 
-} // namespace forms
+} // namespace files

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace forms {
+namespace files {
 
 class FileDescriptor {
 public:
@@ -38,4 +38,4 @@ private:
     int fd_;
 };
 
-} // namespace forms
+} // namespace files

@@ -4,7 +4,7 @@
 
 #include <QStringView>
 
-namespace forms {
+namespace files {
 
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF carry the bytes 0x80..0xFF
@@ -91,4 +91,4 @@ QByteArray FileNameCodec::encode(const QString &name)
     return result;
 }
 
-} // namespace forms
+} // namespace files

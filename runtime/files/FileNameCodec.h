@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace forms {
+namespace files {
 
 class FileNameCodec {
 public:
@@ -17,4 +17,4 @@ public:
     static QByteArray encode(const QString &name);
 };
 
-} // namespace forms
+} // namespace files

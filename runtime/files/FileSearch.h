@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace forms {
+namespace files {
 
 class FileSearch {
 public:
@@ -15,4 +15,4 @@ public:
     virtual QString Dir(const QString &path) = 0;
 };
 
-} // namespace forms
+} // namespace files

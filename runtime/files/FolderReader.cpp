@@ -3,7 +3,6 @@
 // files that match a pattern. Names are kept as the user knows them (see FileNameCodec).
 #include "FolderReader.h"
 
-#include "BusyCursor.h"
 #include "NamePattern.h"
 #include "base/RuntimeError.h"
 
@@ -24,10 +23,10 @@
 #include <unistd.h>
 #endif
 
-namespace forms {
+namespace files {
 
 namespace {
-constexpr int kTickEvery = 4096; // entries between looks at the clock
+constexpr int kProgressEvery = 4096; // entries between reports of progress
 } // namespace
 
 QString FolderReader::resolve(const QString &base, const QString &path)
@@ -43,15 +42,15 @@ void checkReadable(const QString &folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathNotFound, folder);
     if (!dir.isReadable())
-        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, folder);
 }
 } // namespace
 
 // Windows keeps names as UTF-16: QDir reads them without loss, and leaves out hidden and
 // system files unless asked for them.
-std::vector<QString> FolderReader::subfolders(const QString &folder)
+std::vector<QString> FolderReader::subfolders(const QString &folder, const Progress & /*progress*/)
 {
     checkReadable(folder);
     QDir dir(folder);
@@ -61,15 +60,15 @@ std::vector<QString> FolderReader::subfolders(const QString &folder)
     return names;
 }
 
-std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
+std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern, const Progress &progress)
 {
     checkReadable(folder);
     QDir dir(folder);
     std::vector<QString> names;
     int seen = 0;
     for (QString &name : dir.entryList(QDir::Files, QDir::NoSort)) {
-        if (++seen % kTickEvery == 0)
-            BusyCursor::tick();
+        if (++seen % kProgressEvery == 0 && progress)
+            progress();
         if (pattern.matches(name))
             names.push_back(std::move(name));
     }
@@ -97,21 +96,22 @@ namespace {
 #ifdef ENOMEDIUM
     case ENOMEDIUM:
 #endif
-        throw RuntimeError(ErrorNumber::DeviceUnavailable, folder);
+        throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, folder);
     case ENOMEM:
-        throw RuntimeError(ErrorNumber::OutOfMemory, folder);
+        throw base::RuntimeError(base::ErrorNumber::OutOfMemory, folder);
     case EACCES: // there, but this user may not read it
     case EPERM:
-        throw RuntimeError(ErrorNumber::PathFileAccess, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, folder);
     default: // missing, not a folder, name too long, a loop of links
-        throw RuntimeError(ErrorNumber::PathNotFound, folder);
+        throw base::RuntimeError(base::ErrorNumber::PathNotFound, folder);
     }
 }
 
 enum class Want { Folders, Files };
 
 // One pass of readdir.
-template <class Accept> std::vector<QString> read(const QString &folder, Want want, Accept accept)
+template <class Accept>
+std::vector<QString> read(const QString &folder, Want want, Accept accept, const FolderReader::Progress &progress)
 {
     const QByteArray path = FileNameCodec::encode(folder);
     OpenFolder dir(path.constData());
@@ -121,8 +121,8 @@ template <class Accept> std::vector<QString> read(const QString &folder, Want wa
     std::vector<QString> names;
     int seen = 0;
     while (const dirent *entry = dir.next()) {
-        if (++seen % kTickEvery == 0)
-            BusyCursor::tick();
+        if (++seen % kProgressEvery == 0 && progress)
+            progress();
         const char *name = entry->d_name;
         if (name[0] == '.') // hidden, and the folder itself and its parent
             continue;
@@ -139,14 +139,17 @@ template <class Accept> std::vector<QString> read(const QString &folder, Want wa
 
 } // namespace
 
-std::vector<QString> FolderReader::subfolders(const QString &folder)
+std::vector<QString> FolderReader::subfolders(const QString &folder, const Progress &progress)
 {
-    return read(folder, Want::Folders, [](const char *, qsizetype) { return true; });
+    return read(
+        folder, Want::Folders, [](const char *, qsizetype) { return true; }, progress);
 }
 
-std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern)
+std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern, const Progress &progress)
 {
-    return read(folder, Want::Files, [&](const char *name, qsizetype length) { return pattern.matches(name, length); });
+    return read(
+        folder, Want::Files, [&](const char *name, qsizetype length) { return pattern.matches(name, length); },
+        progress);
 }
 
 QString FolderReader::currentFolder()
@@ -157,4 +160,4 @@ QString FolderReader::currentFolder()
 
 #endif
 
-} // namespace forms
+} // namespace files

@@ -16,7 +16,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-namespace forms {
+namespace files {
 
 namespace {
 // The end of every position a 64-bit reader of an indexed folder sees: ext4 reports a hash
@@ -107,4 +107,4 @@ int IndexedFolder::readRange(int folder, std::uint64_t begin, std::uint64_t end,
     }
 }
 
-} // namespace forms
+} // namespace files

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace forms {
+namespace files {
 
 class IndexedFolder {
 public:
@@ -31,4 +31,4 @@ public:
     static int readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit);
 };
 
-} // namespace forms
+} // namespace files

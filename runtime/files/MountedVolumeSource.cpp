@@ -17,7 +17,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace forms {
+namespace files {
 
 namespace {
 // File systems that hold files on a disk of some kind.
@@ -186,4 +186,4 @@ bool MountedVolumeSource::isReady(const Volume &volume)
     return ::statvfs(root.constData(), &info) == 0 && ::access(root.constData(), R_OK | X_OK) == 0;
 }
 
-} // namespace forms
+} // namespace files

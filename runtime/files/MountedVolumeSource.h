@@ -10,7 +10,7 @@
 #include <functional>
 #include <set>
 
-namespace forms {
+namespace files {
 
 class MountedVolumeSource final : public VolumeSource {
 public:
@@ -37,4 +37,4 @@ private:
     std::set<QString> listedLast_;
 };
 
-} // namespace forms
+} // namespace files

@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-namespace forms {
+namespace files {
 
 namespace {
 // A name and its key (a key a name, made once: comparing keys is far cheaper than collating
@@ -176,4 +176,4 @@ void NameOrder::sort(std::vector<QString> &names, const QLocale &locale, int thr
     }
 }
 
-} // namespace forms
+} // namespace files

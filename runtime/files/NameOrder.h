@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace files {
 
 class NameOrder {
 public:
@@ -24,4 +24,4 @@ public:
     static void sort(std::vector<QString> &names, const QLocale &locale, int threads = 1);
 };
 
-} // namespace forms
+} // namespace files

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace files {
 
 namespace {
 bool isPlainAsciiSuffix(QStringView rest)
@@ -79,4 +79,4 @@ bool NamePattern::matches(const char *name, qsizetype length) const
     return false;
 }
 
-} // namespace forms
+} // namespace files

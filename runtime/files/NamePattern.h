@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace files {
 
 class NamePattern {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<Part> parts_;
 };
 
-} // namespace forms
+} // namespace files

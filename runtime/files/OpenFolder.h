@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace forms {
+namespace files {
 
 class OpenFolder {
 public:
@@ -74,4 +74,4 @@ private:
     DIR *dir_;
 };
 
-} // namespace forms
+} // namespace files

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace forms {
+namespace files {
 
 namespace {
 
@@ -85,4 +85,4 @@ int PathOpen::status(const char *path, struct stat &info) noexcept
     return ::fstatat(folder.get(), rest, &info, 0);
 }
 
-} // namespace forms
+} // namespace files

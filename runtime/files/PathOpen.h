@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-namespace forms {
+namespace files {
 
 class PathOpen {
 public:
@@ -16,4 +16,4 @@ public:
     static int status(const char *path, struct stat &info) noexcept;
 };
 
-} // namespace forms
+} // namespace files

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace forms {
+namespace files {
 
 QString QtFileSearch::Dir(const QString &path)
 {
     if (path.isEmpty() || path.contains(QChar::Null))
-        throw RuntimeError(ErrorNumber::BadFileName, path);
+        throw base::RuntimeError(base::ErrorNumber::BadFileName, path);
     const QFileInfo info(path);
     const QString name = info.fileName();
     const QDir::Filters ordinaryFiles = QDir::Files | QDir::NoDotAndDotDot;
@@ -29,4 +29,4 @@ QString QtFileSearch::Dir(const QString &path)
     return {};
 }
 
-} // namespace forms
+} // namespace files

@@ -4,11 +4,11 @@
 
 #include "FileSearch.h"
 
-namespace forms {
+namespace files {
 
 class QtFileSearch final : public FileSearch {
 public:
     QString Dir(const QString &path) override;
 };
 
-} // namespace forms
+} // namespace files

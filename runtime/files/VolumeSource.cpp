@@ -3,7 +3,7 @@
 // whether a disk is in them.
 #include "VolumeSource.h"
 
-namespace forms {
+namespace files {
 
 namespace {
 // Drive letters and names on Windows are not case-sensitive; folder names elsewhere are.
@@ -33,4 +33,4 @@ std::optional<Volume> VolumeSource::holding(const std::vector<Volume> &volumes, 
     return *best;
 }
 
-} // namespace forms
+} // namespace files

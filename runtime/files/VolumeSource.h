@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace forms {
+namespace files {
 
 enum class VolumeKind { Fixed, Removable, Optical, Network };
 
@@ -34,4 +34,4 @@ public:
     static std::optional<Volume> holding(const std::vector<Volume> &volumes, const QString &path);
 };
 
-} // namespace forms
+} // namespace files

@@ -29,37 +29,37 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
         return nullptr;
     const auto is = [&](const QMetaObject &meta) { return className == QLatin1String(meta.className()); };
     // What only a click would do is offered as an action where a handler takes the click.
-    if (is(Image::staticMetaObject)) {
-        auto *image = static_cast<Image *>(widget);
+    if (is(controls::Image::staticMetaObject)) {
+        auto *image = static_cast<controls::Image *>(widget);
         return new AccessibleClickable(
             widget, QAccessible::Graphic, [image] { return image->reactsToClick(); }, [image] { emit image->Click(); });
     }
-    if (is(PictureBox::staticMetaObject)) {
-        auto *box = static_cast<PictureBox *>(widget);
+    if (is(controls::PictureBox::staticMetaObject)) {
+        auto *box = static_cast<controls::PictureBox *>(widget);
         return new AccessibleClickable(
             widget, QAccessible::Graphic, [box] { return box->reactsToClick(); }, [box] { emit box->Click(); });
     }
-    if (is(Label::staticMetaObject)) {
-        auto *label = static_cast<Label *>(widget);
+    if (is(controls::Label::staticMetaObject)) {
+        auto *label = static_cast<controls::Label *>(widget);
         if (label->linkAddress().isEmpty())
             return nullptr; // Qt's own label
         return new AccessibleClickable(
             widget, QAccessible::StaticText, [label] { return label->reactsToClick(); },
             [label] { emit label->Click(); }, label->linkAddress());
     }
-    if (is(Line::staticMetaObject))
+    if (is(controls::Line::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (is(Form::staticMetaObject)) {
         auto *form = static_cast<Form *>(widget);
-        const bool dialog = form->definition().settings.border == BorderStyle::FixedDialog;
+        const bool dialog = form->definition().settings.border == core::BorderStyle::FixedDialog;
         return new AccessibleClickable(
             widget, dialog ? QAccessible::Dialog : QAccessible::Window, [form] { return form->reactsToClick(); },
             [form] { emit form->Click(); });
     }
-    if (is(EntryListView::staticMetaObject))
-        return new AccessibleEntryList(static_cast<EntryListView *>(widget));
-    if (is(DriveListBox::staticMetaObject))
-        return new AccessibleDriveList(static_cast<DriveListBox *>(widget));
+    if (is(controls::EntryListView::staticMetaObject))
+        return new AccessibleEntryList(static_cast<controls::EntryListView *>(widget));
+    if (is(controls::DriveListBox::staticMetaObject))
+        return new AccessibleDriveList(static_cast<controls::DriveListBox *>(widget));
     return nullptr;
 }
 

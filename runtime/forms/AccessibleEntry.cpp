@@ -103,7 +103,7 @@ QAccessible::State AccessibleEntry::state() const
     if (!view_->viewport()->rect().intersects(view_->visualRect(at)))
         state.invisible = state.offscreen = true;
     // A folder: open ones are the path from the drive's root down to the open folder.
-    const QVariant expanded = at.data(ListEntryModel::ExpandedRole);
+    const QVariant expanded = at.data(controls::ListEntryModel::ExpandedRole);
     if (expanded.isValid()) {
         state.expandable = true;
         state.expanded = expanded.toBool();
@@ -145,7 +145,7 @@ QStringList AccessibleEntry::keyBindingsForAction(const QString & /*action*/) co
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 QList<QAccessible::Attribute> AccessibleEntry::attributeKeys() const
 {
-    if (index().data(ListEntryModel::ExpandedRole).isValid())
+    if (index().data(controls::ListEntryModel::ExpandedRole).isValid())
         return {QAccessible::Attribute::Level};
     return {};
 }
@@ -153,9 +153,9 @@ QList<QAccessible::Attribute> AccessibleEntry::attributeKeys() const
 QVariant AccessibleEntry::attributeValue(QAccessible::Attribute key) const
 {
     const QModelIndex at = index();
-    if (key != QAccessible::Attribute::Level || !at.data(ListEntryModel::ExpandedRole).isValid())
+    if (key != QAccessible::Attribute::Level || !at.data(controls::ListEntryModel::ExpandedRole).isValid())
         return {};
-    return at.data(ListEntryModel::IndentRole).toInt() + 1; // the drive's root is level 1
+    return at.data(controls::ListEntryModel::IndentRole).toInt() + 1; // the drive's root is level 1
 }
 #endif
 

@@ -37,7 +37,7 @@ QString availableFamily(const char *wanted)
 }
 } // namespace
 
-QFont resolveFont(const FontDef &font)
+QFont resolveFont(const core::FontDef &font)
 {
     QFont result(availableFamily(font.family));
     result.setStyleHint(QFont::SansSerif);

@@ -10,6 +10,6 @@ namespace forms {
 
 // "MS Sans Serif" where it is installed, else the nearest sans-serif; sized as the
 // point size is at 96 dpi, so text keeps its place in a layout made of pixels.
-QFont resolveFont(const FontDef &font);
+QFont resolveFont(const core::FontDef &font);
 
 } // namespace forms

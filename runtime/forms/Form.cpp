@@ -23,12 +23,12 @@
 namespace forms {
 
 namespace {
-Qt::WindowFlags flagsFor(const FormSettings &s)
+Qt::WindowFlags flagsFor(const core::FormSettings &s)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (s.controlBox) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (s.border == BorderStyle::Sizable) {
+        if (s.border == core::BorderStyle::Sizable) {
             if (s.minButton)
                 flags |= Qt::WindowMinimizeButtonHint;
             if (s.maxButton)
@@ -43,7 +43,7 @@ Qt::WindowFlags flagsFor(const FormSettings &s)
 // reads them back (a 256 px image alone is 256 KB), at every new icon.
 constexpr int kLargestWindowIconSide = 128;
 
-int sideOf(const Picture::Entry &entry)
+int sideOf(const pictures::Picture::Entry &entry)
 {
     return std::max(entry.image.width(), entry.image.height());
 }
@@ -51,14 +51,14 @@ int sideOf(const Picture::Entry &entry)
 // For each size of the picture's images no larger than that, the image the previews draw
 // at that size (the deepest of that size, then the first listed); a picture with none that
 // small gives its smallest. A task bar then shows what the previews show.
-QIcon windowIconOf(const Picture &picture)
+QIcon windowIconOf(const pictures::Picture &picture)
 {
-    const std::vector<Picture::Entry> &images = picture.images();
+    const std::vector<pictures::Picture::Entry> &images = picture.images();
     const int smallest = sideOf(*std::min_element(images.begin(), images.end(),
                                                   [](const auto &a, const auto &b) { return sideOf(a) < sideOf(b); }));
     const int largest = std::max(kLargestWindowIconSide, smallest);
     std::vector<int> sides;
-    for (const Picture::Entry &entry : images) {
+    for (const pictures::Picture::Entry &entry : images) {
         if (const int side = sideOf(entry);
             side <= largest && std::find(sides.begin(), sides.end(), side) == sides.end())
             sides.push_back(side);
@@ -70,37 +70,37 @@ QIcon windowIconOf(const Picture &picture)
 }
 } // namespace
 
-Form::Form(Runtime &runtime, const char *name, const FormDefinition &definition)
+Form::Form(core::Runtime &runtime, const char *name, const core::FormDefinition &definition)
     : QWidget(nullptr, flagsFor(definition.settings)), runtime_(runtime), definition_(definition),
       backColor_(definition.settings.backColor)
 {
-    const FormSettings &s = definition.settings;
+    const core::FormSettings &s = definition.settings;
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End (see Runtime)
     setMouseTracking(true);
     setWindowTitle(QString::fromUtf8(s.caption));
-    const QSize client = twipsToPixels(QSize(s.clientWidth, s.clientHeight));
-    if (s.border == BorderStyle::FixedDialog)
+    const QSize client = base::twipsToPixels(QSize(s.clientWidth, s.clientHeight));
+    if (s.border == core::BorderStyle::FixedDialog)
         setFixedSize(client);
     else
         resize(client);
-    if (s.startUpPosition == StartUpPosition::Manual)
-        move(twipsToPixels(s.left), twipsToPixels(s.top));
+    if (s.startUpPosition == core::StartUpPosition::Manual)
+        move(base::twipsToPixels(s.left), base::twipsToPixels(s.top));
     setAutoFillBackground(true);
     setBackColor(backColor_);
-    ClickTracker::attach(this, {.click = [this] { emit Click(); },
-                                .doubleClick = [this] { emit DblClick(); },
-                                .mouseMove = [this] { emit MouseMove(); }});
+    controls::ClickTracker::attach(this, {.click = [this] { emit Click(); },
+                                          .doubleClick = [this] { emit DblClick(); },
+                                          .mouseMove = [this] { emit MouseMove(); }});
     if (*s.icon)
-        setIcon(FilePictureLoader::read(QString::fromUtf8(s.icon)));
+        setIcon(pictures::FilePictureLoader::read(QString::fromUtf8(s.icon)));
     FormBuilder::build(*this, runtime_, definition.controls);
     if (!s.showInTaskbar)
         NativeWindow::skipTaskbar(*this);
     // Asking for no maximise button is not enough under every window manager (openbox
     // maximises all the same, from the title bar or a command): a maximise is taken back.
     if (!s.maxButton)
-        new WindowStateKeeper(*this, Qt::WindowMaximized | Qt::WindowFullScreen);
+        new services::WindowStateKeeper(*this, Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 Form::~Form() = default;
@@ -153,25 +153,25 @@ void Form::setCaption(const QString &caption)
     setWindowTitle(caption);
 }
 
-void Form::setBackColor(ColorValue color)
+void Form::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
+    p.setColor(QPalette::Window, base::toQColor(color));
     setPalette(p);
 }
 
-void Form::setIcon(const PicturePtr &picture)
+void Form::setIcon(const pictures::PicturePtr &picture)
 {
-    if (!picture || picture->kind() != Picture::Kind::Icon)
-        throw RuntimeError(ErrorNumber::InvalidPicture);
+    if (!picture || picture->kind() != pictures::Picture::Kind::Icon)
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture);
     icon_ = picture;
     setWindowIcon(windowIconOf(*picture));
 }
 
 void Form::placeOnFirstShow()
 {
-    if (definition_.settings.startUpPosition != StartUpPosition::CenterScreen)
+    if (definition_.settings.startUpPosition != core::StartUpPosition::CenterScreen)
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -183,7 +183,7 @@ void Form::focusFirstTabStop()
 {
     QWidget *first = nullptr;
     int firstIndex = 0;
-    for (const ControlDef &def : definition_.controls) {
+    for (const core::ControlDef &def : definition_.controls) {
         if (def.tabIndex < 0 || (first && def.tabIndex >= firstIndex))
             continue;
         QWidget *w = findChild<QWidget *>(QString::fromLatin1(def.name));

@@ -18,7 +18,7 @@ class Form : public QWidget {
     Q_OBJECT
 
 public:
-    Form(Runtime &runtime, const char *name, const FormDefinition &definition);
+    Form(core::Runtime &runtime, const char *name, const core::FormDefinition &definition);
     ~Form() override;
 
     // Loads if need be (the registry did), makes visible, brings to the front and
@@ -29,17 +29,17 @@ public:
 
     QString Caption() const;
     void setCaption(const QString &caption);
-    ColorValue BackColor() const noexcept { return backColor_; }
-    void setBackColor(ColorValue color);
+    base::ColorValue BackColor() const noexcept { return backColor_; }
+    void setBackColor(base::ColorValue color);
     // The window icon; only an icon is accepted (481 otherwise). The picture keeps every
     // image; the window system gets those up to 128 px (or the smallest alone).
-    void setIcon(const PicturePtr &picture);
-    const PicturePtr &Icon() const noexcept { return icon_; }
+    void setIcon(const pictures::PicturePtr &picture);
+    const pictures::PicturePtr &Icon() const noexcept { return icon_; }
 
     // The control named in the definition, of the given runtime class.
     template <class T> T *control(const char *name) const { return findChild<T *>(QString::fromLatin1(name)); }
 
-    const FormDefinition &definition() const noexcept { return definition_; }
+    const core::FormDefinition &definition() const noexcept { return definition_; }
     // Whether anything handles Click: then a screen reader offers the click as an action.
     bool reactsToClick() const;
 
@@ -53,7 +53,7 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_QueryUnload(bool & /*Cancel*/, UnloadMode /*mode*/) {}
 
-    Runtime &rt() const noexcept { return runtime_; }
+    core::Runtime &rt() const noexcept { return runtime_; }
 
     // Runs an event handler of this window in the error mode none.
     template <class Handler> void handle(Handler &&handler);
@@ -61,15 +61,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend class FormRegistry;
+    friend class core::FormRegistry;
     void load();
     void placeOnFirstShow();
     void focusFirstTabStop();
 
-    Runtime &runtime_;
-    const FormDefinition &definition_;
-    ColorValue backColor_;
-    PicturePtr icon_;
+    core::Runtime &runtime_;
+    const core::FormDefinition &definition_;
+    base::ColorValue backColor_;
+    pictures::PicturePtr icon_;
     bool shownOnce_ = false;
 };
 

@@ -33,80 +33,80 @@ namespace {
 // images, labels and lines drawn on their container's surface. On that surface the
 // lines are drawn last, above the opaque backgrounds of labels whose rectangles reach
 // over them, so that a separator always shows whole.
-bool isWindowed(ControlKind kind)
+bool isWindowed(core::ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::PictureBox:
-    case ControlKind::CommandButton:
-    case ControlKind::DriveListBox:
-    case ControlKind::DirListBox:
-    case ControlKind::FileListBox:
+    case core::ControlKind::PictureBox:
+    case core::ControlKind::CommandButton:
+    case core::ControlKind::DriveListBox:
+    case core::ControlKind::DirListBox:
+    case core::ControlKind::FileListBox:
         return true;
     default:
         return false;
     }
 }
 
-QWidget *create(const ControlDef &def, QWidget &container, QWidget &form, Runtime &runtime)
+QWidget *create(const core::ControlDef &def, QWidget &container, QWidget &form, core::Runtime &runtime)
 {
     switch (def.kind) {
-    case ControlKind::PictureBox:
-        return new PictureBox(def, &container);
-    case ControlKind::Image:
-        return new Image(def, &container);
-    case ControlKind::CommandButton:
-        return new CommandButton(def, &container);
-    case ControlKind::Label:
-        return new Label(def, &container);
-    case ControlKind::Line:
-        return new Line(def, &container);
-    case ControlKind::DriveListBox:
-        return new DriveListBox(def, &container, runtime);
-    case ControlKind::DirListBox:
-        return new DirListBox(def, &container, runtime);
-    case ControlKind::FileListBox:
-        return new FileListBox(def, &container, runtime);
-    case ControlKind::CommonDialog:
+    case core::ControlKind::PictureBox:
+        return new controls::PictureBox(def, &container);
+    case core::ControlKind::Image:
+        return new controls::Image(def, &container);
+    case core::ControlKind::CommandButton:
+        return new controls::CommandButton(def, &container);
+    case core::ControlKind::Label:
+        return new controls::Label(def, &container);
+    case core::ControlKind::Line:
+        return new controls::Line(def, &container);
+    case core::ControlKind::DriveListBox:
+        return new controls::DriveListBox(def, &container, runtime);
+    case core::ControlKind::DirListBox:
+        return new controls::DirListBox(def, &container, runtime);
+    case core::ControlKind::FileListBox:
+        return new controls::FileListBox(def, &container, runtime);
+    case core::ControlKind::CommonDialog:
         break;
     }
     // Not a widget: it is owned by the window and shows nothing.
-    auto *dialog = new CommonDialog(def, &form, *runtime.services().colorChooser);
+    auto *dialog = new controls::CommonDialog(def, &form, *runtime.services().colorChooser);
     dialog->setObjectName(QString::fromLatin1(def.name));
     return nullptr;
 }
 
-void applyPointer(QWidget &widget, const ControlDef &def)
+void applyPointer(QWidget &widget, const core::ControlDef &def)
 {
     switch (def.mousePointer) {
-    case MousePointer::Default:
+    case core::MousePointer::Default:
         return;
-    case MousePointer::Arrow:
+    case core::MousePointer::Arrow:
         widget.setCursor(Qt::ArrowCursor);
         return;
-    case MousePointer::Hourglass:
+    case core::MousePointer::Hourglass:
         widget.setCursor(Qt::WaitCursor);
         return;
-    case MousePointer::Custom:
+    case core::MousePointer::Custom:
         break;
     }
-    const PicturePtr cursor = FilePictureLoader::read(QString::fromUtf8(def.mouseIcon));
-    const Picture::Entry &entry = cursor->natural();
+    const pictures::PicturePtr cursor = pictures::FilePictureLoader::read(QString::fromUtf8(def.mouseIcon));
+    const pictures::Picture::Entry &entry = cursor->natural();
     widget.setCursor(QCursor(QPixmap::fromImage(entry.image), entry.hotSpot.x(), entry.hotSpot.y()));
 }
 
 } // namespace
 
-void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const ControlDef> controls)
+void FormBuilder::build(QWidget &form, core::Runtime &runtime, std::span<const core::ControlDef> controls)
 {
     AccessibleControls::install(); // before the first control is asked for its interface
     // The controls of the default font inherit it from the window. Set on each, it would
     // reach it as a change, and a drop-down list lays out its whole pop-up for every change
     // of its font, while it is closed.
-    form.setFont(resolveFont(FontDef{}));
+    form.setFont(resolveFont(core::FontDef{}));
     std::vector<std::pair<int, QWidget *>> tabStops;
     std::vector<QWidget *> windowed;
     std::vector<QWidget *> lines;
-    for (const ControlDef &def : controls) {
+    for (const core::ControlDef &def : controls) {
         QWidget *container = &form;
         if (def.container) {
             container = form.findChild<QWidget *>(QString::fromLatin1(def.container));
@@ -117,8 +117,8 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
         if (!widget)
             continue;
         widget->setObjectName(QString::fromLatin1(def.name));
-        if (def.kind != ControlKind::Line)
-            widget->setGeometry(twipsToPixels(def.left, def.top, def.width, def.height));
+        if (def.kind != core::ControlKind::Line)
+            widget->setGeometry(base::twipsToPixels(def.left, def.top, def.width, def.height));
         if (def.font)
             widget->setFont(resolveFont(*def.font));
         if (*def.toolTip)
@@ -131,7 +131,7 @@ void FormBuilder::build(QWidget &form, Runtime &runtime, std::span<const Control
         widget->setVisible(def.visible);
         if (isWindowed(def.kind))
             windowed.push_back(widget);
-        else if (def.kind == ControlKind::Line)
+        else if (def.kind == core::ControlKind::Line)
             lines.push_back(widget);
         if (def.tabIndex >= 0 && widget->focusPolicy() != Qt::NoFocus)
             tabStops.emplace_back(def.tabIndex, widget);

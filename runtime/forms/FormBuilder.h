@@ -8,15 +8,17 @@
 
 class QWidget;
 
-namespace forms {
-
+namespace core {
 class Runtime;
+} // namespace core
+
+namespace forms {
 
 class FormBuilder {
 public:
     // Creates every control as a child of its container, in definition order; puts
     // the windowed controls above what is drawn on the surface; orders the tab cycle.
-    static void build(QWidget &form, Runtime &runtime, std::span<const ControlDef> controls);
+    static void build(QWidget &form, core::Runtime &runtime, std::span<const core::ControlDef> controls);
 };
 
 } // namespace forms

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-namespace forms {
+namespace pictures {
 
 class ByteReader {
 public:
@@ -75,4 +75,4 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
-} // namespace forms
+} // namespace pictures

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -55,15 +55,15 @@ QByteArray readWithQFile(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        throw RuntimeError(ErrorNumber::FileNotFound, path);
+        throw base::RuntimeError(base::ErrorNumber::FileNotFound, path);
     if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(file.error() == QFileDevice::PermissionsError ? ErrorNumber::PermissionDenied
-                                                                         : ErrorNumber::PathFileAccess,
-                           path);
+        throw base::RuntimeError(file.error() == QFileDevice::PermissionsError ? base::ErrorNumber::PermissionDenied
+                                                                               : base::ErrorNumber::PathFileAccess,
+                                 path);
     if (file.isSequential())
-        throw RuntimeError(ErrorNumber::PathFileAccess, path);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, path);
     if (file.size() > FilePictureLoader::kMaxFileBytes)
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
     return file.readAll();
 }
 
@@ -75,26 +75,26 @@ int errorFor(int error, const QByteArray &name)
         // Missing file or missing folder: tell them apart by the folder.
         const qsizetype slash = name.lastIndexOf('/');
         if (slash <= 0)
-            return ErrorNumber::FileNotFound;
+            return base::ErrorNumber::FileNotFound;
         struct stat folder = {};
-        return PathOpen::status(name.left(slash).constData(), folder) == 0 && S_ISDIR(folder.st_mode)
-                   ? ErrorNumber::FileNotFound
-                   : ErrorNumber::PathNotFound;
+        return files::PathOpen::status(name.left(slash).constData(), folder) == 0 && S_ISDIR(folder.st_mode)
+                   ? base::ErrorNumber::FileNotFound
+                   : base::ErrorNumber::PathNotFound;
     }
     case ENOTDIR:
-        return ErrorNumber::PathNotFound;
+        return base::ErrorNumber::PathNotFound;
     case EACCES:
     case EPERM:
-        return ErrorNumber::PermissionDenied;
+        return base::ErrorNumber::PermissionDenied;
     case ENAMETOOLONG:
-        return ErrorNumber::BadFileName;
+        return base::ErrorNumber::BadFileName;
     case EIO:
-        return ErrorNumber::DeviceIO;
+        return base::ErrorNumber::DeviceIO;
     case ENXIO:
     case ENODEV:
-        return ErrorNumber::DeviceUnavailable;
+        return base::ErrorNumber::DeviceUnavailable;
     default:
-        return ErrorNumber::PathFileAccess;
+        return base::ErrorNumber::PathFileAccess;
     }
 }
 
@@ -103,20 +103,20 @@ int errorFor(int error, const QByteArray &name)
 // any length: a folder the lists show deeper than PATH_MAX holds files to read too.
 QByteArray readRegularFile(const QString &path)
 {
-    const QByteArray name = FileNameCodec::encode(path);
+    const QByteArray name = files::FileNameCodec::encode(path);
     struct stat info = {};
-    if (PathOpen::status(name.constData(), info) != 0)
-        throw RuntimeError(errorFor(errno, name), path);
+    if (files::PathOpen::status(name.constData(), info) != 0)
+        throw base::RuntimeError(errorFor(errno, name), path);
     if (!S_ISREG(info.st_mode))
-        throw RuntimeError(ErrorNumber::PathFileAccess, path);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, path);
 
-    const FileDescriptor fd(PathOpen::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const files::FileDescriptor fd(files::PathOpen::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
-        throw RuntimeError(errorFor(errno, name), path);
+        throw base::RuntimeError(errorFor(errno, name), path);
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw RuntimeError(ErrorNumber::PathFileAccess, path);
+        throw base::RuntimeError(base::ErrorNumber::PathFileAccess, path);
     if (info.st_size > FilePictureLoader::kMaxFileBytes)
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
 
     // Read what the file holds now; it may have shrunk or grown since fstat.
     QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
@@ -126,7 +126,8 @@ QByteArray readRegularFile(const QString &path)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw RuntimeError(errno == EIO ? ErrorNumber::DeviceIO : ErrorNumber::PathFileAccess, path);
+            throw base::RuntimeError(errno == EIO ? base::ErrorNumber::DeviceIO : base::ErrorNumber::PathFileAccess,
+                                     path);
         }
         if (got == 0)
             break;
@@ -144,7 +145,7 @@ PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *form
         const std::optional<PngDecoder::Header> header = PngDecoder::header(bytes);
         QImage image = PngDecoder::decode(bytes);
         if (!header || image.isNull())
-            throw RuntimeError(ErrorNumber::InvalidPicture, path);
+            throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
         images.push_back({std::move(image), PngDecoder::bitsPerPixel(*header), {}});
         return std::make_shared<const Picture>(Picture::Kind::Bitmap, std::move(images));
     }
@@ -156,10 +157,10 @@ PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *form
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!size.isValid() || std::int64_t{size.width()} * size.height() > IconDecoder::kMaxTotalPixels)
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
     const QImage image = reader.read();
     if (image.isNull())
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
     images.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.depth(), {}});
     return std::make_shared<const Picture>(Picture::Kind::Bitmap, std::move(images));
 }
@@ -168,7 +169,7 @@ PicturePtr readOtherFormat(std::span<const std::uint8_t> bytes, const char *form
 QByteArray readFile(const QString &path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
-        throw RuntimeError(ErrorNumber::BadFileName, path);
+        throw base::RuntimeError(base::ErrorNumber::BadFileName, path);
 #if defined(Q_OS_WIN)
     return readWithQFile(path);
 #else
@@ -187,12 +188,12 @@ PicturePtr FilePictureLoader::load(const QString &path)
         return last_;
     // A hostile file may cost its whole budget to refuse; refusing it again is free.
     if (refused_ && bytes == refusedBytes_)
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
     ++decodes_;
     PicturePtr picture;
     try {
         picture = fromBytes(asBytes(bytes), path);
-    } catch (const RuntimeError &) {
+    } catch (const base::RuntimeError &) {
         refusedBytes_ = std::move(bytes);
         refused_ = true;
         throw;
@@ -212,11 +213,11 @@ PicturePtr FilePictureLoader::fromBytes(std::span<const std::uint8_t> bytes, con
     if (const char *format = otherFormat(bytes))
         return readOtherFormat(bytes, format, path);
     if (!IconDecoder::recognises(bytes))
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
     IconDecoder::Result decoded = IconDecoder::decode(bytes);
     if (decoded.images.empty())
-        throw RuntimeError(ErrorNumber::InvalidPicture, path);
+        throw base::RuntimeError(base::ErrorNumber::InvalidPicture, path);
     return std::make_shared<const Picture>(decoded.kind, std::move(decoded.images));
 }
 
-} // namespace forms
+} // namespace pictures

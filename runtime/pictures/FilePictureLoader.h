@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-namespace forms {
+namespace pictures {
 
 class FilePictureLoader final : public PictureLoader {
 public:
@@ -42,4 +42,4 @@ private:
     int decodes_ = 0;
 };
 
-} // namespace forms
+} // namespace pictures

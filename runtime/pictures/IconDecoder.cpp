@@ -16,7 +16,7 @@
 #include <optional>
 #include <utility>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -843,4 +843,4 @@ IconDecoder::Result IconDecoder::decode(std::span<const std::uint8_t> bytes)
     return result;
 }
 
-} // namespace forms
+} // namespace pictures

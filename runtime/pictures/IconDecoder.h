@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class IconDecoder {
 public:
@@ -54,4 +54,4 @@ public:
     static Result decode(std::span<const std::uint8_t> bytes);
 };
 
-} // namespace forms
+} // namespace pictures

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 int side(const Picture::Entry &entry)
@@ -63,4 +63,4 @@ QIcon Picture::toIcon() const
     return icon;
 }
 
-} // namespace forms
+} // namespace pictures

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class Picture {
 public:
@@ -45,4 +45,4 @@ private:
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
-} // namespace forms
+} // namespace pictures

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace forms {
+namespace pictures {
 
 class PictureLoader {
 public:
@@ -17,4 +17,4 @@ public:
     virtual PicturePtr load(const QString &path) = 0;
 };
 
-} // namespace forms
+} // namespace pictures

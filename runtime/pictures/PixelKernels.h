@@ -15,7 +15,7 @@
 #define ORVANTO_CPU_DISPATCH 1 // AVX2 where the CPU has it
 #endif
 
-namespace forms::pixels {
+namespace pictures::pixels {
 
 // Icons are mostly fully opaque or fully transparent pixels; only edges need the arithmetic.
 inline QRgb premultiplied(std::uint32_t argb)
@@ -85,4 +85,4 @@ __attribute__((target("avx2"))) inline __m256i premultiplied8(__m256i v, __m256i
 }
 #endif
 
-} // namespace forms::pixels
+} // namespace pictures::pixels

@@ -18,7 +18,7 @@
 #include <new>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -1408,4 +1408,4 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     return image;
 }
 
-} // namespace forms
+} // namespace pictures

@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-namespace forms {
+namespace pictures {
 
 class PngDecoder {
 public:
@@ -44,4 +44,4 @@ public:
     static QImage decode(std::span<const std::uint8_t> png);
 };
 
-} // namespace forms
+} // namespace pictures

@@ -8,13 +8,13 @@
 
 class QWidget;
 
-namespace forms {
+namespace services {
 
 class ColorChooser {
 public:
     virtual ~ColorChooser() = default;
     // Opens a colour dialog modal to `owner`; the chosen colour on OK, empty on Cancel.
-    virtual std::optional<ColorValue> choose(QWidget *owner, ColorValue current) = 0;
+    virtual std::optional<base::ColorValue> choose(QWidget *owner, base::ColorValue current) = 0;
 };
 
-} // namespace forms
+} // namespace services

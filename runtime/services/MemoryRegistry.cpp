@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace services {
 
 namespace {
 
@@ -119,4 +119,4 @@ void MemoryRegistry::setValue(std::uint32_t root, const std::string &path, const
     keys_[{root, folded(path)}][folded(name)] = {type, std::move(data)};
 }
 
-} // namespace forms
+} // namespace services

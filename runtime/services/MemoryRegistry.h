@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace forms {
+namespace services {
 
 class MemoryRegistry final : public Registry {
 public:
@@ -53,4 +53,4 @@ private:
     Key nextHandle_ = 0x1000;
 };
 
-} // namespace forms
+} // namespace services

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace forms {
+namespace services {
 
 class MessageBoxService {
 public:
@@ -13,4 +13,4 @@ public:
     virtual void show(const QString &prompt, const QString &title) = 0;
 };
 
-} // namespace forms
+} // namespace services

@@ -2,7 +2,7 @@
 // How the process leaves once the program has ended; a fake records it in tests.
 #pragma once
 
-namespace forms {
+namespace services {
 
 class ProgramExit {
 public:
@@ -11,4 +11,4 @@ public:
     virtual void exit(int status) = 0;
 };
 
-} // namespace forms
+} // namespace services

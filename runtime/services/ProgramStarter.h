@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace forms {
+namespace services {
 
 class ProgramStarter {
 public:
@@ -14,4 +14,4 @@ public:
     virtual qint64 start(const QString &programPath, int windowStyle) = 0;
 };
 
-} // namespace forms
+} // namespace services

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace services {
 
 namespace {
 
@@ -47,15 +47,15 @@ void withoutCustomColours(QColorDialog &dialog)
 
 } // namespace
 
-std::optional<ColorValue> QtColorChooser::choose(QWidget *owner, ColorValue current)
+std::optional<base::ColorValue> QtColorChooser::choose(QWidget *owner, base::ColorValue current)
 {
-    QColorDialog dialog(toQColor(current), owner);
+    QColorDialog dialog(base::toQColor(current), owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     withoutCustomColours(dialog);
     dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return fromQColor(dialog.selectedColor());
+    return base::fromQColor(dialog.selectedColor());
 }
 
-} // namespace forms
+} // namespace services

@@ -4,11 +4,11 @@
 
 #include "ColorChooser.h"
 
-namespace forms {
+namespace services {
 
 class QtColorChooser final : public ColorChooser {
 public:
-    std::optional<ColorValue> choose(QWidget *owner, ColorValue current) override;
+    std::optional<base::ColorValue> choose(QWidget *owner, base::ColorValue current) override;
 };
 
-} // namespace forms
+} // namespace services

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace forms {
+namespace services {
 
 namespace {
 // The window that raised the box: the one the user was working in, else one of the
@@ -44,4 +44,4 @@ void QtMessageBoxService::show(const QString &prompt, const QString &title)
     box.exec();
 }
 
-} // namespace forms
+} // namespace services

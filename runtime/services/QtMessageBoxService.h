@@ -5,11 +5,11 @@
 
 #include "MessageBoxService.h"
 
-namespace forms {
+namespace services {
 
 class QtMessageBoxService final : public MessageBoxService {
 public:
     void show(const QString &prompt, const QString &title) override;
 };
 
-} // namespace forms
+} // namespace services

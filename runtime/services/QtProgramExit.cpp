@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 
-namespace forms {
+namespace services {
 
 void QtProgramExit::exit(int status)
 {
     QCoreApplication::exit(status);
 }
 
-} // namespace forms
+} // namespace services

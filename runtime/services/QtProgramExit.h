@@ -4,11 +4,11 @@
 
 #include "ProgramExit.h"
 
-namespace forms {
+namespace services {
 
 class QtProgramExit final : public ProgramExit {
 public:
     void exit(int status) override;
 };
 
-} // namespace forms
+} // namespace services

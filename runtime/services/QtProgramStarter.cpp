@@ -6,18 +6,18 @@
 
 #include <QProcess>
 
-namespace forms {
+namespace services {
 
 qint64 QtProgramStarter::start(const QString &programPath, int /*windowStyle*/)
 {
     // The window style has no counterpart outside Windows; a new program's window
     // is placed and activated by the window manager.
     if (programPath.isEmpty())
-        throw RuntimeError(ErrorNumber::FileNotFound);
+        throw base::RuntimeError(base::ErrorNumber::FileNotFound);
     qint64 pid = 0;
     if (!QProcess::startDetached(programPath, {}, {}, &pid))
-        throw RuntimeError(ErrorNumber::FileNotFound, programPath);
+        throw base::RuntimeError(base::ErrorNumber::FileNotFound, programPath);
     return pid;
 }
 
-} // namespace forms
+} // namespace services

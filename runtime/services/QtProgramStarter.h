@@ -4,11 +4,11 @@
 
 #include "ProgramStarter.h"
 
-namespace forms {
+namespace services {
 
 class QtProgramStarter final : public ProgramStarter {
 public:
     qint64 start(const QString &programPath, int windowStyle) override;
 };
 
-} // namespace forms
+} // namespace services

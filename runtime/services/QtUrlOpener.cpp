@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace forms {
+namespace services {
 
 namespace {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
@@ -51,4 +51,4 @@ bool QtUrlOpener::open(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
-} // namespace forms
+} // namespace services

@@ -4,11 +4,11 @@
 
 #include "UrlOpener.h"
 
-namespace forms {
+namespace services {
 
 class QtUrlOpener final : public UrlOpener {
 public:
     bool open(const QString &address) override;
 };
 
-} // namespace forms
+} // namespace services

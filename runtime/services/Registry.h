@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace forms {
+namespace services {
 
 class Registry {
 public:
@@ -74,4 +74,4 @@ inline constexpr std::int32_t InvalidHandle = 6;
 inline constexpr std::int32_t MoreData = 234;
 } // namespace RegistryResult
 
-} // namespace forms
+} // namespace services

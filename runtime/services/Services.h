@@ -14,22 +14,18 @@
 
 #include <memory>
 
-namespace forms {
+namespace services {
 
 struct Services {
     std::unique_ptr<MessageBoxService> messageBox;
     std::unique_ptr<ProgramExit> programExit;
     std::unique_ptr<ProgramStarter> programStarter;
-    std::unique_ptr<FileSearch> fileSearch;
+    std::unique_ptr<files::FileSearch> fileSearch;
     std::unique_ptr<ColorChooser> colorChooser;
     std::unique_ptr<UrlOpener> urlOpener;
-    std::unique_ptr<PictureLoader> pictureLoader;
+    std::unique_ptr<pictures::PictureLoader> pictureLoader;
     std::unique_ptr<Registry> registry;
-    std::unique_ptr<VolumeSource> volumes;
-
-    // The defaults on Qt and the local file system; the system registry on Windows,
-    // an empty one elsewhere.
-    static Services standard();
+    std::unique_ptr<files::VolumeSource> volumes;
 };
 
-} // namespace forms
+} // namespace services

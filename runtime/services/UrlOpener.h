@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace forms {
+namespace services {
 
 class UrlOpener {
 public:
@@ -13,4 +13,4 @@ public:
     virtual bool open(const QString &address) = 0;
 };
 
-} // namespace forms
+} // namespace services

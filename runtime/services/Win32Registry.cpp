@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace forms {
+namespace services {
 
 static_assert(sizeof(HKEY) == sizeof(Registry::Key));
 static_assert(RegistryAccess::Read == KEY_READ);
@@ -43,4 +43,4 @@ std::int32_t Win32Registry::closeKey(Key key)
     return RegCloseKey(handle(key));
 }
 
-} // namespace forms
+} // namespace services

@@ -5,7 +5,7 @@
 
 #include "Registry.h"
 
-namespace forms {
+namespace services {
 
 class Win32Registry final : public Registry {
 public:
@@ -15,4 +15,4 @@ public:
     std::int32_t closeKey(Key key) override;
 };
 
-} // namespace forms
+} // namespace services

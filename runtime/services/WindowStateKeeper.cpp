@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace forms {
+namespace services {
 
 WindowStateKeeper::WindowStateKeeper(QWidget &window, Qt::WindowStates refused)
     : QObject(&window), window_(window), refused_(refused)
@@ -40,4 +40,4 @@ void WindowStateKeeper::takeBack()
     }
 }
 
-} // namespace forms
+} // namespace services

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace services {
 
 class WindowStateKeeper final : public QObject {
     Q_OBJECT
@@ -27,4 +27,4 @@ private:
     bool pending_ = false;
 };
 
-} // namespace forms
+} // namespace services

@@ -2,15 +2,15 @@
 // The About dialog as the user meets it: its texts, colours and pictures, the
 // lifecycle from "Acerca de.." to "Aceptar" and the close box, the hover colours
 // under real mouse moves, Enter and Esc, the hidden system button and the link.
-#include "Application.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
-#include "Form1.h"
+#include "about/frmAbout.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/Label.h"
 #include "controls/Line.h"
 #include "controls/PictureBox.h"
-#include "frmAbout.h"
 #include "pictures/FilePictureLoader.h"
 
 #include <QSignalSpy>
@@ -20,30 +20,30 @@ using testing_support::FakeServices;
 
 namespace {
 
-constexpr forms::ColorValue kBlue = 0x00FF0000;
-constexpr forms::ColorValue kRed = 0x000000FF;
+constexpr base::ColorValue kBlue = 0x00FF0000;
+constexpr base::ColorValue kRed = 0x000000FF;
 
 // The program started, with the About dialog opened as the user opens it.
 struct Opened {
     FakeServices fakes;
-    Application app{fakes.take()};
-    Form1 *main = nullptr;
-    frmAbout *about = nullptr;
+    app::Application app{fakes.take()};
+    browser::Form1 *main = nullptr;
+    about::frmAbout *about = nullptr;
 
     bool open()
     {
         app.start();
-        main = app.runtime().forms().find<Form1>();
+        main = app.runtime().forms().find<browser::Form1>();
         pressAcercaDe();
-        about = app.runtime().forms().find<frmAbout>();
+        about = app.runtime().forms().find<about::frmAbout>();
         return about && QTest::qWaitForWindowExposed(about) && QTest::qWaitForWindowActive(about);
     }
     void pressAcercaDe() { QTest::mouseClick(main->Command1, Qt::LeftButton, {}, main->Command1->rect().center()); }
-    frmAbout *loaded() { return app.runtime().forms().find<frmAbout>(); }
+    about::frmAbout *loaded() { return app.runtime().forms().find<about::frmAbout>(); }
 };
 
 // A move of the pointer to `at` in the dialog, delivered as the window system does.
-void pointTo(frmAbout &about, QPoint at)
+void pointTo(about::frmAbout &about, QPoint at)
 {
     QTest::mouseMove(about.windowHandle(), at);
 }
@@ -60,7 +60,7 @@ QPoint centreIn(const QWidget &about, const QWidget &control)
 
 // A point of the separator line that no other control covers: the description
 // label reaches down over the line's row except near its left end.
-QPoint bareLinePoint(const frmAbout &about)
+QPoint bareLinePoint(const about::frmAbout &about)
 {
     const QLine line = about.Line1->endPoints();
     for (int x = line.x1(); x <= line.x2(); ++x) {
@@ -88,7 +88,7 @@ private slots:
     {
         Opened s;
         QVERIFY(s.open());
-        frmAbout &about = *s.about;
+        about::frmAbout &about = *s.about;
         // A fixed dialog frame with a close box only, and the client area of the definition.
         QCOMPARE(about.size(), QSize(396, 237));
         QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -101,15 +101,15 @@ private slots:
         // The box picture, 32 x 32 inside a one-pixel border, on the scroll-bar colour.
         QCOMPARE(about.picIcon->geometry(), QRect(16, 16, 34, 34));
         QCOMPARE(about.picIcon->contentsRect().size(), QSize(32, 32));
-        QCOMPARE(about.picIcon->BackColor(), forms::SystemColor::ScrollBars);
-        QVERIFY(about.picIcon->Picture());
+        QCOMPARE(about.picIcon->BackColor(), base::SystemColor::ScrollBars);
+        QVERIFY(about.picIcon->picture());
 
         QCOMPARE(about.cmdOK->text(), QStringLiteral("Aceptar"));
         QCOMPARE(about.cmdOK->geometry(), QRect(288, 175, 100, 55));
         QCOMPARE(about.cmdSysInfo->text(), QStringLiteral("&Info. del sistema..."));
         QVERIFY(about.cmdOK->geometry().contains(about.cmdSysInfo->geometry()));
         QCOMPARE(about.Line1->endPoints(), QLine(6, 144, 377, 144));
-        QCOMPARE(about.Line1->BorderColor(), forms::ColorValue(0x00808080));
+        QCOMPARE(about.Line1->BorderColor(), base::ColorValue(0x00808080));
 
         QCOMPARE(about.lblDescription->text(),
                  QStringLiteral("Orvanto es un programa que permite ver los \u00ecconos que hay en su computadora  en "
@@ -122,15 +122,15 @@ private slots:
         QCOMPARE(about.lblDisclaimer->toolTip(), QStringLiteral("Click para visitar mi Website"));
 
         // Colours, fonts, alignment and wrapping of the labels.
-        QCOMPARE(about.lblDescription->ForeColor(), forms::ColorValue(0));
-        QCOMPARE(about.lblTitle->ForeColor(), forms::ColorValue(0));
-        QCOMPARE(about.lblVersion->ForeColor(), forms::SystemColor::ButtonText);
+        QCOMPARE(about.lblDescription->ForeColor(), base::ColorValue(0));
+        QCOMPARE(about.lblTitle->ForeColor(), base::ColorValue(0));
+        QCOMPARE(about.lblVersion->ForeColor(), base::SystemColor::ButtonText);
         QCOMPARE(about.lblDisclaimer->ForeColor(), kBlue);
-        for (const forms::Label *label : {about.lblTitle, about.lblVersion})
+        for (const controls::Label *label : {about.lblTitle, about.lblVersion})
             QCOMPARE(label->font().pixelSize(), 18); // 13.5 pt at 96 dpi
-        for (const forms::Label *label : {about.lblDescription, about.lblDisclaimer})
+        for (const controls::Label *label : {about.lblDescription, about.lblDisclaimer})
             QCOMPARE(label->font().pixelSize(), 13); // 9.75 pt
-        for (const forms::Label *label :
+        for (const controls::Label *label :
              {about.lblTitle, about.lblVersion, about.lblDescription, about.lblDisclaimer}) {
             QVERIFY(label->font().bold());
             QVERIFY(!label->font().italic() && !label->font().underline());
@@ -146,7 +146,7 @@ private slots:
     {
         Opened s;
         QVERIFY(s.open());
-        frmAbout &about = *s.about;
+        about::frmAbout &about = *s.about;
         const QLine line = about.Line1->endPoints();
         QVERIFY(about.lblDescription->geometry().contains(QPoint(line.x1() + 20, line.y1())));
         const qreal ratio = about.devicePixelRatioF();
@@ -171,7 +171,7 @@ private slots:
             bool eventFilter(QObject *watched, QEvent *event) override
             {
                 if (event->type() == QEvent::Show && seen.isEmpty())
-                    if (auto *about = qobject_cast<frmAbout *>(watched))
+                    if (auto *about = qobject_cast<about::frmAbout *>(watched))
                         seen = {about->windowTitle(), about->lblTitle->text(), about->lblVersion->text()};
                 return false;
             }
@@ -188,7 +188,7 @@ private slots:
     {
         Opened s;
         QVERIFY(s.open());
-        frmAbout *about = s.about;
+        about::frmAbout *about = s.about;
 
         // Loaded from its definition: centred, author line blue, the focus on "Aceptar".
         QVERIFY(isCentredOnScreen(*about));
@@ -235,7 +235,7 @@ private slots:
         about->close();
         QVERIFY(!s.loaded());
         s.pressAcercaDe();
-        frmAbout *fresh = s.loaded();
+        about::frmAbout *fresh = s.loaded();
         QVERIFY(fresh);
         QVERIFY(fresh->isVisible());
         QVERIFY(isCentredOnScreen(*fresh));
@@ -269,7 +269,7 @@ private slots:
         QWidget *target = s.about->findChild<QWidget *>(focus);
         target->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), target);
-        QSignalSpy aceptar(s.about->cmdOK, &forms::CommandButton::Click);
+        QSignalSpy aceptar(s.about->cmdOK, &controls::CommandButton::Click);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(aceptar.count(), 1);
         QVERIFY(!s.about->isVisible());
@@ -282,8 +282,8 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::addColumn<bool>("isSurface");
         // From red and from blue: the colour after one move over the place.
-        QTest::addColumn<forms::ColorValue>("afterRed");
-        QTest::addColumn<forms::ColorValue>("afterBlue");
+        QTest::addColumn<base::ColorValue>("afterRed");
+        QTest::addColumn<base::ColorValue>("afterBlue");
         QTest::newRow("bare surface") << "surface" << true << kBlue << kBlue;
         QTest::newRow("separator line") << "Line1" << true << kBlue << kBlue;
         QTest::newRow("author line, a corner") << "lblDisclaimer top left" << false << kRed << kRed;
@@ -300,11 +300,11 @@ private slots:
     {
         QFETCH(QString, place);
         QFETCH(bool, isSurface);
-        QFETCH(forms::ColorValue, afterRed);
-        QFETCH(forms::ColorValue, afterBlue);
+        QFETCH(base::ColorValue, afterRed);
+        QFETCH(base::ColorValue, afterBlue);
         Opened s;
         QVERIFY(s.open());
-        frmAbout &about = *s.about;
+        about::frmAbout &about = *s.about;
         // The window system reports no move without motion: every move here goes
         // somewhere else than the one before.
         const QPoint surface(4, 4);
@@ -344,12 +344,12 @@ private slots:
     {
         Opened s;
         QVERIFY(s.open());
-        frmAbout &about = *s.about;
+        about::frmAbout &about = *s.about;
         QCOMPARE(about.cmdOK->cursor().shape(), Qt::WaitCursor);
         // The hand cursor, as the runtime reads it from the program's resources.
         const QCursor hand = about.lblDisclaimer->cursor();
         QCOMPARE(hand.shape(), Qt::BitmapCursor);
-        const forms::PicturePtr cursor = forms::FilePictureLoader::read(QStringLiteral(":/orvanto/hand.cur"));
+        const pictures::PicturePtr cursor = pictures::FilePictureLoader::read(QStringLiteral(":/orvanto/hand.cur"));
         QCOMPARE(hand.hotSpot(), cursor->natural().hotSpot);
         QCOMPARE(hand.hotSpot(), QPoint(12, 1)); // the tip of the index finger
         QCOMPARE(hand.pixmap().toImage().convertToFormat(cursor->natural().image.format()), cursor->natural().image);
@@ -363,9 +363,9 @@ private slots:
     {
         Opened s;
         QVERIFY(s.open());
-        frmAbout &about = *s.about;
+        about::frmAbout &about = *s.about;
         QVERIFY(!about.cmdSysInfo->isVisible());
-        QSignalSpy sysInfo(about.cmdSysInfo, &forms::CommandButton::Click);
+        QSignalSpy sysInfo(about.cmdSysInfo, &controls::CommandButton::Click);
 
         // Tab goes round "Aceptar" and the picture box only.
         QStringList cycle;

@@ -2,22 +2,23 @@
 // The system information launcher: one registry value read as text, and the tool
 // found through two lookups and started, or reported as not available.
 #include "FakeServices.h"
+#include "about/frmAbout.h"
+#include "app/StandardServices.h"
 #include "core/Runtime.h"
-#include "frmAbout.h"
 #include "services/QtProgramStarter.h"
 
 #include <QtTest>
 
-using forms::RegistryRoot::LocalMachine;
-using forms::RegistryType::Binary;
-using forms::RegistryType::DWord;
-using forms::RegistryType::ExpandString;
-using forms::RegistryType::String;
+using services::RegistryRoot::LocalMachine;
+using services::RegistryType::Binary;
+using services::RegistryType::DWord;
+using services::RegistryType::ExpandString;
+using services::RegistryType::String;
 using testing_support::FakeServices;
 
 namespace {
 
-const forms::AppInfo kApp{QStringLiteral("Orvanto"), 1, 0, 8};
+const core::AppInfo kApp{QStringLiteral("Orvanto"), 1, 0, 8};
 const std::string kPathKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 const std::string kFolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
 const QString kNotAvailable = QStringLiteral("La informaci\u00f3n del sistema no est\u00e1 disponible en este momento");
@@ -25,9 +26,9 @@ const QString kNotAvailable = QStringLiteral("La informaci\u00f3n del sistema no
 // The dialog loaded (not shown) over fakes; the registry is empty until filled.
 struct Dialog {
     FakeServices fakes;
-    forms::Runtime runtime{kApp, fakes.take()};
-    frmAbout &about = runtime.forms().get<frmAbout>();
-    forms::MemoryRegistry &registry = *fakes.registry;
+    core::Runtime runtime{kApp, fakes.take()};
+    about::frmAbout &about = runtime.forms().get<about::frmAbout>();
+    services::MemoryRegistry &registry = *fakes.registry;
 
     bool asked(const std::string &key) const
     {
@@ -38,7 +39,7 @@ struct Dialog {
     {
         const auto &requests = registry.openRequests();
         return std::all_of(requests.begin(), requests.end(),
-                           [](const auto &r) { return r.access == forms::RegistryAccess::Read; });
+                           [](const auto &r) { return r.access == services::RegistryAccess::Read; });
     }
 };
 
@@ -124,9 +125,9 @@ private slots:
         // them: asking for those rights would make the lookup fail with the value there.
         Dialog d;
         d.registry.setValue(LocalMachine, kPathKey, "PATH", String, std::string("C:\\msinfo32.exe") + '\0');
-        forms::Registry::Key key = 0;
-        QCOMPARE(d.registry.openKey(forms::Registry::root(LocalMachine), kPathKey, 0x2003F, key),
-                 forms::RegistryResult::AccessDenied);
+        services::Registry::Key key = 0;
+        QCOMPARE(d.registry.openKey(services::Registry::root(LocalMachine), kPathKey, 0x2003F, key),
+                 services::RegistryResult::AccessDenied);
         QString KeyVal;
         QVERIFY(d.about.GetKeyValue(LocalMachine, QString::fromStdString(kPathKey), QStringLiteral("PATH"), KeyVal));
         QCOMPARE(KeyVal, QStringLiteral("C:\\msinfo32.exe"));
@@ -235,12 +236,12 @@ private slots:
         script(QStringLiteral("Shared Tools/msinfo"), QStringLiteral("tool-ran"));
 
         FakeServices fakes;
-        forms::Services services = fakes.take();
-        services.programStarter = std::make_unique<forms::QtProgramStarter>();
-        forms::Runtime runtime(kApp, std::move(services));
+        services::Services services = fakes.take();
+        services.programStarter = std::make_unique<services::QtProgramStarter>();
+        core::Runtime runtime(kApp, std::move(services));
         fakes.registry->setValue(LocalMachine, kPathKey, "PATH", String,
                                  dir.filePath(QStringLiteral("Shared Tools/msinfo")).toStdString());
-        runtime.forms().get<frmAbout>().StartSysInfo();
+        runtime.forms().get<about::frmAbout>().StartSysInfo();
         QVERIFY(fakes.messageBox->shown.empty());
         QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("tool-ran"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("decoy-ran"))));
@@ -252,10 +253,10 @@ private slots:
         QSKIP("Windows has the system registry");
 #endif
         FakeServices fakes;
-        forms::Services services = fakes.take();
-        services.registry = forms::Services::standard().registry;
-        forms::Runtime runtime(kApp, std::move(services));
-        runtime.forms().get<frmAbout>().StartSysInfo();
+        services::Services services = fakes.take();
+        services.registry = app::StandardServices::make().registry;
+        core::Runtime runtime(kApp, std::move(services));
+        runtime.forms().get<about::frmAbout>().StartSysInfo();
         QVERIFY(fakes.programStarter->started.isEmpty());
         QCOMPARE(fakes.messageBox->shown.size(), std::size_t(1));
         QCOMPARE(fakes.messageBox->shown[0].prompt, kNotAvailable);

@@ -3,7 +3,7 @@
 // and run under wine in a private prefix, with the values written by this test.
 // Plain C++ with no Qt: the exit status is the number of failed checks.
 #include "services/Win32Registry.h"
-#include "KeyValueReader.h"
+#include "about/KeyValueReader.h"
 
 #include <windows.h>
 
@@ -24,7 +24,7 @@ void check(bool ok, const std::string &what)
 }
 
 // The real backend, counting opens and closes and keeping the rights asked for.
-class CountingRegistry final : public forms::Registry {
+class CountingRegistry final : public services::Registry {
 public:
     std::int32_t openKey(Key parent, const std::string &path, std::uint32_t access, Key &result) override
     {
@@ -45,7 +45,7 @@ public:
         return status;
     }
 
-    forms::Win32Registry real;
+    services::Win32Registry real;
     int opened = 0;
     int closed = 0;
     std::vector<std::uint32_t> accesses;
@@ -71,7 +71,7 @@ struct Case {
     const char *name;
     DWORD type;
     std::string data;
-    KeyValueReader::Outcome outcome;
+    about::KeyValueReader::Outcome outcome;
     std::string text;
 };
 
@@ -79,7 +79,7 @@ struct Case {
 
 int main()
 {
-    using Outcome = KeyValueReader::Outcome;
+    using Outcome = about::KeyValueReader::Outcome;
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
         ERROR_SUCCESS) {
@@ -105,16 +105,16 @@ int main()
 
     CountingRegistry registry;
     for (const Case &c : cases) {
-        const KeyValueReader::Result read =
-            KeyValueReader::read(registry, forms::RegistryRoot::LocalMachine, kKey, c.name);
+        const about::KeyValueReader::Result read =
+            about::KeyValueReader::read(registry, services::RegistryRoot::LocalMachine, kKey, c.name);
         check(read.outcome == c.outcome, std::string(c.name) + ": outcome");
         check(read.text == c.text, std::string(c.name) + ": text '" + read.text + "'");
     }
-    const KeyValueReader::Result noValue =
-        KeyValueReader::read(registry, forms::RegistryRoot::LocalMachine, kKey, "no such value");
+    const about::KeyValueReader::Result noValue =
+        about::KeyValueReader::read(registry, services::RegistryRoot::LocalMachine, kKey, "no such value");
     check(noValue.outcome == Outcome::NotRead, "missing value");
-    const KeyValueReader::Result noKey =
-        KeyValueReader::read(registry, forms::RegistryRoot::LocalMachine, "SOFTWARE\\Orvanto tests\\none", "PATH");
+    const about::KeyValueReader::Result noKey = about::KeyValueReader::read(
+        registry, services::RegistryRoot::LocalMachine, "SOFTWARE\\Orvanto tests\\none", "PATH");
     check(noKey.outcome == Outcome::NotRead, "missing key");
 
     // Every key opened was closed, and only reading was asked for.
@@ -124,9 +124,9 @@ int main()
         check(access == KEY_READ, "access asked: " + std::to_string(access));
 
     // The backend itself: the size a value needs when it does not fit.
-    forms::Registry::Key opened = 0;
-    check(registry.real.openKey(forms::Registry::root(forms::RegistryRoot::LocalMachine), kKey, KEY_READ, opened) ==
-              ERROR_SUCCESS,
+    services::Registry::Key opened = 0;
+    check(registry.real.openKey(services::Registry::root(services::RegistryRoot::LocalMachine), kKey, KEY_READ,
+                                opened) == ERROR_SUCCESS,
           "open");
     unsigned char small[4] = {};
     std::uint32_t size = sizeof small;

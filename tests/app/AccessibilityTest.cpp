@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader is told: every control a user can reach or read has a role and a
 // name, read through Qt's accessibility interface as the desktop's screen reader reads it.
-#include "Application.h"
 #include "BuildSettings.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "about/frmAbout.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Label.h"
-#include "frmAbout.h"
+#include "testwindow/Form2.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -58,7 +58,7 @@ void everyVisibleControlIsNamed(forms::Form &form, const std::vector<Expected> &
 {
     const auto &controls = form.definition().controls;
     for (QWidget *widget : form.findChildren<QWidget *>()) {
-        const bool defined = std::any_of(controls.begin(), controls.end(), [&](const forms::ControlDef &def) {
+        const bool defined = std::any_of(controls.begin(), controls.end(), [&](const core::ControlDef &def) {
             return widget->objectName() == QLatin1String(def.name);
         });
         // Parts of a control (a list's scroll bars) are told by their control.
@@ -97,9 +97,9 @@ private slots:
     void mainWindowBeforeAnIconIsChosen()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         compareTable(main, {
                                {"", QAccessible::Window, QStringLiteral("Orvanto   Versión 1.0.8")},
                                {"Label1", QAccessible::StaticText, QStringLiteral("Orvanto.")},
@@ -115,9 +115,9 @@ private slots:
     void mainWindowWithAnIconChosen()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         QTemporaryDir folder;
         QVERIFY(QFile::copy(QStringLiteral(":/orvanto/book.ico"), folder.filePath(QStringLiteral("libro.ico"))));
         main.File1->setPath(folder.path());
@@ -156,10 +156,10 @@ private slots:
     void mouseOnlyActionsAreOffered()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
         auto &forms = app.runtime().forms();
-        Form1 &main = *forms.find<Form1>();
+        browser::Form1 &main = *forms.find<browser::Form1>();
         const QString press = QAccessibleActionInterface::pressAction();
         // Beneath the sample-icon panel the preview takes no click.
         QVERIFY(!offers(interfaceOf(main, "Image1"), press));
@@ -167,9 +167,9 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(":/orvanto/book.ico"), folder.filePath(QStringLiteral("libro.ico"))));
         main.File1->setPath(folder.path());
         main.File1->setListIndex(0);
-        Form2 &test = *forms.find<Form2>();
-        forms.find<Form1>()->Command1->click();
-        frmAbout &about = *forms.find<frmAbout>();
+        testwindow::Form2 &test = *forms.find<testwindow::Form2>();
+        forms.find<browser::Form1>()->Command1->click();
+        about::frmAbout &about = *forms.find<about::frmAbout>();
         about.Hide();
         fakes.colorChooser->answers.push_back(std::nullopt);
 
@@ -215,9 +215,9 @@ private slots:
     void listEntriesTellTheirState()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         main.Show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QTemporaryDir folder;
@@ -271,9 +271,9 @@ private slots:
     void testWindow()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form2 &test = *app.runtime().forms().find<Form2>();
+        testwindow::Form2 &test = *app.runtime().forms().find<testwindow::Form2>();
         test.Show();
         const std::vector<Expected> table = {
             {"", QAccessible::Window, QStringLiteral("Prueba")},
@@ -286,11 +286,11 @@ private slots:
     void aboutDialog()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
         auto &forms = app.runtime().forms();
-        QTest::mouseClick(forms.find<Form1>()->Command1, Qt::LeftButton);
-        frmAbout &about = *forms.find<frmAbout>();
+        QTest::mouseClick(forms.find<browser::Form1>()->Command1, Qt::LeftButton);
+        about::frmAbout &about = *forms.find<about::frmAbout>();
         const QString authorLine = about.lblDisclaimer->text();
         QVERIFY(authorLine.startsWith(QStringLiteral("Autor: ")));
         const std::vector<Expected> table = {

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The windows through a typical run: start-up, About shown, hidden, shown again,
 // closed and rebuilt, the test window opened and closed, and the end.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "about/frmAbout.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/Image.h"
 #include "controls/PictureBox.h"
-#include "frmAbout.h"
 #include "services/QtMessageBoxService.h"
+#include "testwindow/Form2.h"
 
 #include <QMessageBox>
 
@@ -20,7 +20,7 @@ using testing_support::FakeServices;
 namespace {
 enum class State { NotLoaded, Hidden, Visible };
 
-template <class T> State stateOf(forms::FormRegistry &forms)
+template <class T> State stateOf(core::FormRegistry &forms)
 {
     T *form = forms.find<T>();
     if (!form)
@@ -41,14 +41,14 @@ private slots:
     void startUpLoadsTheMainWindowAndTheHiddenTestWindow()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         auto &forms = app.runtime().forms();
-        QCOMPARE(stateOf<Form1>(forms), State::NotLoaded);
+        QCOMPARE(stateOf<browser::Form1>(forms), State::NotLoaded);
         app.start();
-        QCOMPARE(stateOf<Form1>(forms), State::Visible);
-        QCOMPARE(stateOf<Form2>(forms), State::Hidden);
-        QCOMPARE(stateOf<frmAbout>(forms), State::NotLoaded);
-        Form1 &main = *forms.find<Form1>();
+        QCOMPARE(stateOf<browser::Form1>(forms), State::Visible);
+        QCOMPARE(stateOf<testwindow::Form2>(forms), State::Hidden);
+        QCOMPARE(stateOf<about::frmAbout>(forms), State::NotLoaded);
+        browser::Form1 &main = *forms.find<browser::Form1>();
         QCOMPARE(main.windowTitle(), QStringLiteral("Orvanto   Versi\u00f3n 1.0.8"));
         QTRY_VERIFY(main.isActiveWindow());
     }
@@ -56,19 +56,19 @@ private slots:
     void walkThroughATypicalRun()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         auto &forms = app.runtime().forms();
         app.start();
-        Form1 &main = *forms.find<Form1>();
+        browser::Form1 &main = *forms.find<browser::Form1>();
         auto expect = [&](State f1, State f2, State about, const char *moment) {
-            QVERIFY2(stateOf<Form1>(forms) == f1, moment);
-            QVERIFY2(stateOf<Form2>(forms) == f2, moment);
-            QVERIFY2(stateOf<frmAbout>(forms) == about, moment);
+            QVERIFY2(stateOf<browser::Form1>(forms) == f1, moment);
+            QVERIFY2(stateOf<testwindow::Form2>(forms) == f2, moment);
+            QVERIFY2(stateOf<about::frmAbout>(forms) == about, moment);
         };
 
         click(main.Command1); // "Acerca de.."
         expect(State::Visible, State::Hidden, State::Visible, "after Acerca de..");
-        frmAbout *about = forms.find<frmAbout>();
+        about::frmAbout *about = forms.find<about::frmAbout>();
         QCOMPARE(about->windowTitle(), QStringLiteral("Acerca de Orvanto"));
         QTRY_VERIFY(about->isActiveWindow());
 
@@ -80,7 +80,7 @@ private slots:
 
         click(main.Command1);
         expect(State::Visible, State::Hidden, State::Visible, "after Acerca de.. once more");
-        QCOMPARE(forms.find<frmAbout>(), about); // one instance
+        QCOMPARE(forms.find<about::frmAbout>(), about); // one instance
         QCOMPARE(about->windowTitle(), QStringLiteral("marked"));
         QTRY_VERIFY(about->isActiveWindow());
 
@@ -88,47 +88,47 @@ private slots:
         main.activateWindow();
         QTRY_VERIFY(main.isActiveWindow());
         click(main.Command1);
-        QCOMPARE(forms.find<frmAbout>(), about);
+        QCOMPARE(forms.find<about::frmAbout>(), about);
         QTRY_VERIFY(about->isActiveWindow());
 
         // The user's close unloads the dialog; the next reference builds it afresh.
         about->close();
         expect(State::Visible, State::Hidden, State::NotLoaded, "after closing the About dialog");
         click(main.Command1);
-        QVERIFY(forms.find<frmAbout>());
-        QCOMPARE(forms.find<frmAbout>()->windowTitle(), QStringLiteral("Acerca de Orvanto"));
+        QVERIFY(forms.find<about::frmAbout>());
+        QCOMPARE(forms.find<about::frmAbout>()->windowTitle(), QStringLiteral("Acerca de Orvanto"));
 
         // The normal preview opens the test window once the panel has gone.
         main.Picture1->hide();
         click(main.Image1);
         expect(State::Visible, State::Visible, State::Visible, "after a click on Image1");
-        QTRY_VERIFY(forms.find<Form2>()->isActiveWindow());
+        QTRY_VERIFY(forms.find<testwindow::Form2>()->isActiveWindow());
 
         // "Cerrar" ends the program at once: every window goes, exit status 0.
         click(main.Command2);
         QVERIFY(app.runtime().isEnding());
         QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
         QVERIFY(!main.isVisible());
-        QVERIFY(!forms.find<Form2>()->isVisible());
-        QVERIFY(!forms.find<frmAbout>()->isVisible());
+        QVERIFY(!forms.find<testwindow::Form2>()->isVisible());
+        QVERIFY(!forms.find<about::frmAbout>()->isVisible());
         QVERIFY(fakes.messageBox->shown.empty());
     }
 
     void closingTheMainWindowEndsTheProgramWithoutAnyCloseHandling()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         auto &forms = app.runtime().forms();
         app.start();
-        Form1 &main = *forms.find<Form1>();
+        browser::Form1 &main = *forms.find<browser::Form1>();
         main.Picture1->hide();
         click(main.Image1);
-        Form2 *test = forms.find<Form2>();
+        testwindow::Form2 *test = forms.find<testwindow::Form2>();
         QVERIFY(test->isVisible());
         main.close();
         QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
         QVERIFY(!test->isVisible());
-        QCOMPARE(forms.find<Form2>(), test); // nothing was unloaded by a close handler
+        QCOMPARE(forms.find<testwindow::Form2>(), test); // nothing was unloaded by a close handler
     }
 
     // Show brings back a window the user minimised: the About dialog, which has no
@@ -136,14 +136,15 @@ private slots:
     void showRestoresAMinimisedWindow()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         auto &forms = app.runtime().forms();
         app.start();
-        Form1 &main = *forms.find<Form1>();
+        browser::Form1 &main = *forms.find<browser::Form1>();
         click(main.Command1);
         main.Picture1->hide();
         click(main.Image1);
-        for (forms::Form *form : std::initializer_list<forms::Form *>{forms.find<frmAbout>(), forms.find<Form2>()}) {
+        for (forms::Form *form :
+             std::initializer_list<forms::Form *>{forms.find<about::frmAbout>(), forms.find<testwindow::Form2>()}) {
             form->showMinimized();
             QTRY_VERIFY(form->isMinimized());
             form->Show();
@@ -170,22 +171,22 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, tabs);
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         auto &forms = app.runtime().forms();
         app.start();
-        Form1 &main = *forms.find<Form1>();
+        browser::Form1 &main = *forms.find<browser::Form1>();
         QTRY_VERIFY(main.isActiveWindow());
         for (int i = 0; i < tabs; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const bool onAbout = tabs == 3;
         QCOMPARE(QApplication::focusWidget(), onAbout ? main.Command1 : main.Command2);
-        QSignalSpy pressed(qobject_cast<forms::CommandButton *>(QApplication::focusWidget()),
-                           &forms::CommandButton::Click);
+        QSignalSpy pressed(qobject_cast<controls::CommandButton *>(QApplication::focusWidget()),
+                           &controls::CommandButton::Click);
         const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         QCOMPARE(pressed.count(), 1);
         if (onAbout) {
-            QCOMPARE(stateOf<frmAbout>(forms), State::Visible);
+            QCOMPARE(stateOf<about::frmAbout>(forms), State::Visible);
             QVERIFY(fakes.programExit->statuses.empty());
         } else {
             QCOMPARE(fakes.programExit->statuses, std::vector<int>{0});
@@ -199,11 +200,11 @@ private slots:
     void closingARealMessageBoxLeavesTheProgramRunning()
     {
         FakeServices fakes;
-        forms::Services services = fakes.take();
-        services.messageBox = std::make_unique<forms::QtMessageBoxService>();
-        Application app(std::move(services));
+        services::Services services = fakes.take();
+        services.messageBox = std::make_unique<services::QtMessageBoxService>();
+        app::Application app(std::move(services));
         app.start();
-        frmAbout &about = app.runtime().forms().get<frmAbout>();
+        about::frmAbout &about = app.runtime().forms().get<about::frmAbout>();
         about.Show();
 
         constexpr int kStillRunning = 42;
@@ -233,14 +234,14 @@ private slots:
     void thePanelHidesTheNormalPreviewUntilItIsGone()
     {
         FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         const QPoint atImage1 = main.Image1->geometry().center();
         QWidget *hit = main.childAt(atImage1);
         QVERIFY(hit == main.Picture1 || main.Picture1->isAncestorOf(hit));
         QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, atImage1); // routed as a real click
-        QVERIFY(!app.runtime().forms().find<Form2>()->isVisible());
+        QVERIFY(!app.runtime().forms().find<testwindow::Form2>()->isVisible());
     }
 };
 

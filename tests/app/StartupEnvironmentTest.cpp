@@ -2,7 +2,7 @@
 // The program starts in a folder it can list, whatever folder it was started in, on the
 // platform the displays it is given allow, and names the toolkit a runtime folder where a
 // private one is there.
-#include "StartupEnvironment.h"
+#include "app/StartupEnvironment.h"
 
 #include <QLibraryInfo>
 #include <QScopeGuard>
@@ -43,7 +43,7 @@ private slots:
             QVERIFY(QFile::setPermissions(started.path(), QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("HOME", homeUsable ? home.path().toLocal8Bit() : QByteArray("/nonexistent/home"));
 
-        const StartupEnvironment environment;
+        const app::StartupEnvironment environment;
 
         char buffer[4096];
         const QString now = QString::fromLocal8Bit(getcwd(buffer, sizeof buffer));
@@ -98,7 +98,7 @@ private slots:
         qputenv("HOME", given.toLocal8Bit());
         qunsetenv("XDG_RUNTIME_DIR");
 
-        const StartupEnvironment environment;
+        const app::StartupEnvironment environment;
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
 
         qputenv("HOME", oldHome);
@@ -164,7 +164,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qunsetenv("QT_QPA_PLATFORM");
 
-        const StartupEnvironment environment;
+        const app::StartupEnvironment environment;
         const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
         for (const QString &name : names)
             set(name.toLatin1().constData(), saved.value(name));
@@ -179,7 +179,7 @@ private slots:
         const QByteArray before = qgetenv("QT_QPA_PLATFORM");
         qunsetenv("DISPLAY");
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        const StartupEnvironment environment;
+        const app::StartupEnvironment environment;
         const QByteArray after = qgetenv("QT_QPA_PLATFORM");
         qputenv("QT_QPA_PLATFORM", before);
         if (!display.isNull())

@@ -3,11 +3,10 @@
 // fonts and tooltips; what lies above what; the tab cycle; the focus in the lists; what is
 // drawn where. The same test runs at a scale factor of 2, where everything must be twice as
 // large and in place.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "app/Application.h"
 #include "base/ColorValue.h"
+#include "browser/Form1.h"
 #include "controls/CommandButton.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
@@ -16,6 +15,7 @@
 #include "controls/Label.h"
 #include "controls/Line.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QFontInfo>
 #include <QImageReader>
@@ -31,20 +31,20 @@ namespace {
 // The program started as a user starts it, with fakes for every outside effect.
 struct Started {
     FakeServices fakes;
-    Application app{fakes.take()};
-    Form1 *main = nullptr;
+    app::Application app{fakes.take()};
+    browser::Form1 *main = nullptr;
 
     Started()
     {
         app.start();
-        main = app.runtime().forms().find<Form1>();
+        main = app.runtime().forms().find<browser::Form1>();
     }
-    Form2 *testWindow() { return app.runtime().forms().find<Form2>(); }
+    testwindow::Form2 *testWindow() { return app.runtime().forms().find<testwindow::Form2>(); }
 };
 
 QColor background()
 {
-    return forms::toQColor(forms::SystemColor::ButtonFace);
+    return base::toQColor(base::SystemColor::ButtonFace);
 }
 
 // The window as drawn, in device pixels.
@@ -94,7 +94,7 @@ private slots:
     void windowSettings()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         QCOMPARE(w.size(), QSize(345, 218));
         QCOMPARE(w.windowTitle(), QStringLiteral("Orvanto   Versi\u00f3n 1.0.8"));
         const Qt::WindowFlags flags = w.windowFlags();
@@ -113,7 +113,7 @@ private slots:
     void definitionOrder()
     {
         QStringList names;
-        for (const forms::ControlDef &def : Form1::Definition().controls)
+        for (const core::ControlDef &def : browser::Form1::Definition().controls)
             names << QString::fromLatin1(def.name);
         QCOMPARE(names, QStringList({"Picture1", "Image9", "Image8", "Image7", "Image6", "Image5", "Image4",
                                      "CommonDialog1", "Command2", "Command1", "File1", "Dir1", "Drive1", "Image2",
@@ -187,41 +187,41 @@ private slots:
     void controlSettings()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         // The panel: flat, no border, the window's colour, no picture of its own.
         QCOMPARE(w.Picture1->frameShape(), QFrame::NoFrame);
         QCOMPARE(w.Picture1->contentsRect(), w.Picture1->rect());
         QCOMPARE(w.Picture1->palette().color(QPalette::Window), background());
-        QVERIFY(!w.Picture1->Picture());
+        QVERIFY(!w.Picture1->picture());
         // Labels: on an opaque background in the window's colour, in the button-text colour.
-        for (forms::Label *label : {w.Label1, w.Label2}) {
+        for (controls::Label *label : {w.Label1, w.Label2}) {
             QVERIFY(label->autoFillBackground());
             QCOMPARE(label->palette().color(QPalette::Window), background());
-            QCOMPARE(label->palette().color(QPalette::WindowText), forms::toQColor(forms::SystemColor::ButtonText));
+            QCOMPARE(label->palette().color(QPalette::WindowText), base::toQColor(base::SystemColor::ButtonText));
             QVERIFY(!label->wordWrap());
         }
         QCOMPARE(w.Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         QCOMPARE(w.Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         // The previews are empty and stretch what they are given; the samples carry their pictures.
-        for (forms::Image *preview : {w.Image1, w.Image2, w.Image3}) {
-            QVERIFY(!preview->Picture());
+        for (controls::Image *preview : {w.Image1, w.Image2, w.Image3}) {
+            QVERIFY(!preview->picture());
             QVERIFY(preview->Stretch());
         }
         for (const char *sample : {"Image4", "Image5", "Image6", "Image7", "Image8", "Image9"}) {
-            auto *image = w.control<forms::Image>(sample);
-            QVERIFY2(image->Picture(), sample);
+            auto *image = w.control<controls::Image>(sample);
+            QVERIFY2(image->picture(), sample);
             QVERIFY(!image->Stretch());
         }
         // Image6 shows the program icon: the same images as the window icon.
-        QCOMPARE(w.control<forms::Image>("Image6")->Picture()->images().size(), std::size_t(2));
+        QCOMPARE(w.control<controls::Image>("Image6")->picture()->images().size(), std::size_t(2));
         // No button is the window's default, none has an access key.
-        for (forms::CommandButton *b : {w.Command1, w.Command2}) {
+        for (controls::CommandButton *b : {w.Command1, w.Command2}) {
             QVERIFY(!b->isDefault() && !b->autoDefault());
             QVERIFY(!b->text().contains(QLatin1Char('&')));
         }
-        auto *line = w.findChild<forms::Line *>(QStringLiteral("Line1"));
+        auto *line = w.findChild<controls::Line *>(QStringLiteral("Line1"));
         QCOMPARE(line->endPoints(), QLine(8, 168, 200, 168));
-        QCOMPARE(line->BorderColor(), forms::SystemColor::WindowText);
+        QCOMPARE(line->BorderColor(), base::SystemColor::WindowText);
         QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
@@ -230,7 +230,7 @@ private slots:
     void stacking()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         for (QWidget *beneath : std::initializer_list<QWidget *>{w.Image1, w.Image2, w.Image3, w.Label2}) {
             QWidget *hit = w.childAt(beneath->geometry().center());
             QVERIFY2(hit == w.Picture1 || w.Picture1->isAncestorOf(hit), qPrintable(beneath->objectName()));
@@ -253,7 +253,7 @@ private slots:
     void clickAtImage1HitsThePanel()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         const QPoint atImage1 = w.Image1->geometry().center();
         QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, atImage1);
         QVERIFY(!s.testWindow()->isVisible());
@@ -265,7 +265,7 @@ private slots:
     void tabCycle()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         QTRY_VERIFY(w.isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), w.Drive1);
         auto cycle = [&](int presses) {
@@ -301,7 +301,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         w.File1->setPath(folder.path());
         QTRY_VERIFY(w.isActiveWindow());
         QWidget *control = w.findChild<QWidget *>(list);
@@ -345,7 +345,7 @@ private slots:
     void resizingMovesNothing()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         QHash<QString, QRect> before;
         const auto children = w.findChildren<QWidget *>();
         for (QWidget *c : children)
@@ -363,11 +363,11 @@ private slots:
     void drawing()
     {
         Started s;
-        Form1 &w = *s.main;
+        browser::Form1 &w = *s.main;
         const qreal ratio = w.devicePixelRatioF();
         const QImage image = shot(w);
         QCOMPARE(image.size(), QSize(345, 218) * ratio);
-        const QColor text = forms::toQColor(forms::SystemColor::WindowText);
+        const QColor text = base::toQColor(base::SystemColor::WindowText);
         QString seen;
         for (int x : {8, 9, 100, 199, 200})
             QVERIFY2(drawnAs(image, {x, 168}, text, ratio, &seen), qPrintable(QString::number(x) + ' ' + seen));

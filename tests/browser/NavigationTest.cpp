@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Folder navigation in the main window: the drive, folder and file lists following one
 // another over a folder tree made for each test, with drives from a fake volume source.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
 #include "ListEntries.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"
@@ -65,34 +65,34 @@ public:
     QString path(const QString &relative) const { return dir_.filePath(relative); }
 
     // Starts the program with the fakes as they are set up by then.
-    Form1 &start()
+    browser::Form1 &start()
     {
-        app_ = std::make_unique<Application>(fakes.take());
+        app_ = std::make_unique<app::Application>(fakes.take());
         app_->start();
-        Form1 &main = *app_->runtime().forms().find<Form1>();
+        browser::Form1 &main = *app_->runtime().forms().find<browser::Form1>();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(&main)); }();
         return main;
     }
-    Application &app() { return *app_; }
+    app::Application &app() { return *app_; }
 
     FakeServices fakes;
 
 private:
     QTemporaryDir dir_;
     QString previous_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<app::Application> app_;
 };
 
 // What the preview of the last chosen icon shows; navigation must leave all of it alone.
 struct Preview {
     QString title;
     QString count;
-    forms::PicturePtr picture;
+    pictures::PicturePtr picture;
     bool panelVisible;
 
-    static Preview of(Form1 &main)
+    static Preview of(browser::Form1 &main)
     {
-        return {main.windowTitle(), main.Label2->Caption(), main.Image1->Picture(), main.Picture1->isVisible()};
+        return {main.windowTitle(), main.Label2->Caption(), main.Image1->picture(), main.Picture1->isVisible()};
     }
     bool operator==(const Preview &other) const
     {
@@ -110,7 +110,7 @@ private slots:
     void atStartUpTheListsAgreeOnTheCurrentFolder()
     {
         Session s;
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         QCOMPARE(main.Drive1->Drive(), QStringLiteral("/"));
         QCOMPARE(main.Dir1->Path(), s.path("start"));
         QCOMPARE(main.File1->Path(), s.path("start"));
@@ -122,7 +122,7 @@ private slots:
     void aClickInTheFolderListShowsTheOpenFolder()
     {
         Session s;
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         main.Label2->setCaption(QStringLiteral("3 \u00ecconos.")); // as left by a chosen icon
         Preview before = Preview::of(main);
 
@@ -156,9 +156,9 @@ private slots:
     {
         Session s;
         s.fakes.volumes->listed.push_back({.name = QStringLiteral("Otro [DATOS]"), .root = s.path("other")});
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         Preview before = Preview::of(main);
-        QSignalSpy folderChanges(main.Dir1, &forms::DirListBox::Change);
+        QSignalSpy folderChanges(main.Dir1, &controls::DirListBox::Change);
         main.Drive1->setFocus();
         QTest::keyClick(main.Drive1, Qt::Key_Down); // the user picks the next drive
         QCOMPARE(main.Drive1->Drive(), QStringLiteral("Otro [DATOS]"));
@@ -178,9 +178,9 @@ private slots:
     {
         Session s;
         s.fakes.volumes->listed.push_back(
-            {.name = QStringLiteral("Disco [CD]"), .root = s.path("other"), .kind = forms::VolumeKind::Optical});
+            {.name = QStringLiteral("Disco [CD]"), .root = s.path("other"), .kind = files::VolumeKind::Optical});
         s.fakes.volumes->notReady << QStringLiteral("Disco [CD]");
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         const QStringList folders = entries(*main.Dir1);
         main.Drive1->setFocus();
         QTest::keyClick(main.Drive1, Qt::Key_Down);
@@ -219,16 +219,16 @@ private slots:
         QFETCH(QString, nearest);
         Session s;
         QVERIFY(QDir(s.path("start")).mkpath(QStringLiteral("sub/deep")));
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         main.Dir1->setPath(s.path(open));
-        QSignalSpy folderChanges(main.Dir1, &forms::DirListBox::Change);
+        QSignalSpy folderChanges(main.Dir1, &controls::DirListBox::Change);
         if (removed == QLatin1String("start"))
             QVERIFY(QDir::setCurrent(s.path(QString()))); // a folder in use cannot always go
         QVERIFY(QDir(s.path(removed)).removeRecursively());
         clickRow(*main.Dir1, 0);
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
-        const forms::RuntimeError expected(forms::ErrorNumber::PathNotFound, s.path(open));
-        QCOMPARE(s.fakes.messageBox->shown.front().prompt, forms::Runtime::errorMessage(expected));
+        const base::RuntimeError expected(base::ErrorNumber::PathNotFound, s.path(open));
+        QCOMPARE(s.fakes.messageBox->shown.front().prompt, core::Runtime::errorMessage(expected));
         QCOMPARE(s.fakes.messageBox->shown.front().title, QStringLiteral("Orvanto"));
         QVERIFY(!s.app().runtime().isEnding());
         QVERIFY(s.fakes.programExit->statuses.empty());
@@ -265,8 +265,8 @@ private slots:
         QVERIFY(QDir(s.path("other")).mkpath(QStringLiteral("disk/inside")));
         const QString drive = QStringLiteral("Disco [USB]");
         s.fakes.volumes->listed.push_back(
-            {.name = drive, .root = s.path("other/disk"), .kind = forms::VolumeKind::Removable});
-        Form1 &main = s.start();
+            {.name = drive, .root = s.path("other/disk"), .kind = files::VolumeKind::Removable});
+        browser::Form1 &main = s.start();
         main.Drive1->setDrive(drive);
         QCOMPARE(main.Dir1->Path(), s.path("other/disk"));
         clickRow(*main.Dir1, 0);

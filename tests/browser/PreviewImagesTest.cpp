@@ -4,15 +4,15 @@
 // the image nearest to their size in device pixels; the enlarged one enlarges the very
 // image the normal one draws, crisp; the test window's picture box keeps the image
 // nearest to 32 px. The same test runs at a scale factor of 2.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "PreviewIcons.h"
+#include "app/Application.h"
 #include "base/ColorValue.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,20 +38,20 @@ QColor colourOf(int size)
 struct Chosen {
     QTemporaryDir dir;
     FakeServices fakes;
-    std::unique_ptr<Application> app;
-    Form1 *main = nullptr;
+    std::unique_ptr<app::Application> app;
+    browser::Form1 *main = nullptr;
 
     bool choose(const std::vector<PreviewIcons::Entry> &entries)
     {
         if (!dir.isValid() ||
             !PreviewIcons::write(dir.filePath(QStringLiteral("icono.ico")), PreviewIcons::ico(entries)))
             return false;
-        app = std::make_unique<Application>(fakes.take());
+        app = std::make_unique<app::Application>(fakes.take());
         app->start();
-        main = app->runtime().forms().find<Form1>();
+        main = app->runtime().forms().find<browser::Form1>();
         main->File1->setPath(dir.path());
         main->File1->setListIndex(0);
-        return main->Image1->Picture() != nullptr;
+        return main->Image1->picture() != nullptr;
     }
 };
 
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, atScale2);
         Chosen c;
         QVERIFY(c.choose(onlyPng ? std::vector<PreviewIcons::Entry>{kSixImages.back()} : kSixImages));
-        Form2 &test = c.app->runtime().forms().get<Form2>();
+        testwindow::Form2 &test = c.app->runtime().forms().get<testwindow::Form2>();
         const bool inTestWindow = preview == QLatin1String("Picture1");
         QWidget &window = inTestWindow ? static_cast<QWidget &>(test) : *c.main;
         QWidget *control = inTestWindow ? static_cast<QWidget *>(test.Picture1) : c.main->findChild<QWidget *>(preview);
@@ -125,7 +125,7 @@ private slots:
         // of its colour, the black cells and the background behind its rim.
         if (!inTestWindow && size <= side) {
             const std::set<QRgb> allowed = {colourOf(size).rgb(), qRgb(0, 0, 0),
-                                            forms::toQColor(forms::SystemColor::ButtonFace).rgb()};
+                                            base::toQColor(base::SystemColor::ButtonFace).rgb()};
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
                     QVERIFY2(allowed.count(shot.pixel(x, y)), qPrintable(QStringLiteral("blended %1 at %2, %3")

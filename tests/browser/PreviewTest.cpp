@@ -2,17 +2,17 @@
 // Choosing a file in the main window's file list: the full path, the name test, the
 // five reads and the order of the writes, the title and the count, a file that cannot
 // be read, a picture that is no icon, the test window's picture, the arrow keys.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "IconFileName.h"
 #include "PreviewIcons.h"
+#include "app/Application.h"
+#include "browser/Form1.h"
+#include "browser/IconFileName.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
 #include "pictures/FilePictureLoader.h"
+#include "testwindow/Form2.h"
 
 #include <QAbstractItemView>
 #include <QTemporaryDir>
@@ -20,7 +20,9 @@
 
 #include <functional>
 
-using namespace forms;
+using namespace pictures;
+using namespace services;
+using namespace controls;
 using testing_support::CountingPictureLoader;
 using testing_support::FakeServices;
 
@@ -81,15 +83,15 @@ public:
         Services services = fakes.take();
         if (loader)
             services.pictureLoader = std::move(loader);
-        app = std::make_unique<Application>(std::move(services));
+        app = std::make_unique<app::Application>(std::move(services));
         app->start();
-        main = app->runtime().forms().find<Form1>();
+        main = app->runtime().forms().find<browser::Form1>();
     }
 
-    Form2 *testWindow() { return app->runtime().forms().find<Form2>(); }
+    testwindow::Form2 *testWindow() { return app->runtime().forms().find<testwindow::Form2>(); }
     FakeServices fakes;
-    std::unique_ptr<Application> app;
-    Form1 *main = nullptr;
+    std::unique_ptr<app::Application> app;
+    browser::Form1 *main = nullptr;
 };
 
 class IconFolder {
@@ -159,7 +161,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(IconFileName::fullPath(folder, name), expected);
+        QCOMPARE(browser::IconFileName::fullPath(folder, name), expected);
     }
 
     void nameTestLooksAtTheLastThreeLetters_data()
@@ -181,7 +183,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, accepted);
-        QCOMPARE(IconFileName::endsInIco(path), accepted);
+        QCOMPARE(browser::IconFileName::endsInIco(path), accepted);
     }
 
     void everyCaseOfIcoIsAcceptedFromTheList_data()
@@ -202,7 +204,7 @@ private slots:
         QVERIFY(s.fakes.messageBox->shown.empty());
         QCOMPARE(s.fakes.pictureLoader->loaded, QStringList(5, folder.path(name)));
         QCOMPARE(s.main->Caption(), titleFor(name));
-        QVERIFY(s.main->Image1->Picture());
+        QVERIFY(s.main->Image1->picture());
     }
 
     void aRefusedNameChangesNothing_data()
@@ -236,13 +238,13 @@ private slots:
 
         // After a good icon: the refusal does not bring the panel back nor touch the rest.
         choose(list, "good.ico");
-        const PicturePtr shown = s.main->Image1->Picture();
+        const PicturePtr shown = s.main->Image1->picture();
         const PicturePtr icon = s.main->Icon();
         const QString count = s.main->Label2->Caption();
         choose(list, refused);
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(2));
         QVERIFY(!s.main->Picture1->isVisibleTo(s.main));
-        QCOMPARE(s.main->Image1->Picture(), shown);
+        QCOMPARE(s.main->Image1->picture(), shown);
         QCOMPARE(s.main->Icon(), icon);
         QCOMPARE(s.main->Caption(), titleFor("good.ico"));
         QCOMPARE(s.main->Label2->Caption(), count);
@@ -256,12 +258,12 @@ private slots:
         auto owned = std::make_unique<SnoopingLoader>();
         SnoopingLoader &loader = *owned;
         Session s(std::move(owned));
-        Form1 &main = *s.main;
-        Form2 &test = *s.testWindow();
+        browser::Form1 &main = *s.main;
+        testwindow::Form2 &test = *s.testWindow();
         std::vector<Snapshot> seen;
         loader.onLoad = [&] {
-            seen.push_back({main.Picture1->isVisibleTo(&main), main.Image1->Picture(), main.Image2->Picture(),
-                            main.Image3->Picture(), test.Picture1->Picture(), main.Icon(), main.Caption(),
+            seen.push_back({main.Picture1->isVisibleTo(&main), main.Image1->picture(), main.Image2->picture(),
+                            main.Image3->picture(), test.Picture1->picture(), main.Icon(), main.Caption(),
                             main.Label2->Caption()});
         };
         const PicturePtr programIcon = main.Icon();
@@ -287,10 +289,10 @@ private slots:
             QVERIFY2(actual == assignedBefore[i], qPrintable(QStringLiteral("at read %1").arg(i + 1)));
         }
         // Nothing shared: every target holds its own read.
-        QCOMPARE(main.Image1->Picture(), got[0]);
-        QCOMPARE(main.Image2->Picture(), got[1]);
-        QCOMPARE(main.Image3->Picture(), got[2]);
-        QCOMPARE(test.Picture1->Picture(), got[3]);
+        QCOMPARE(main.Image1->picture(), got[0]);
+        QCOMPARE(main.Image2->picture(), got[1]);
+        QCOMPARE(main.Image3->picture(), got[2]);
+        QCOMPARE(test.Picture1->picture(), got[3]);
         QCOMPARE(main.Icon(), got[4]);
         for (std::size_t i = 0; i < got.size(); ++i) {
             for (std::size_t j = i + 1; j < got.size(); ++j)
@@ -307,7 +309,7 @@ private slots:
         auto owned = std::make_unique<ChangingFileLoader>();
         ChangingFileLoader &loader = *owned;
         Session s(std::move(owned));
-        Form1 &main = *s.main;
+        browser::Form1 &main = *s.main;
         main.File1->setPath(folder.dir.path());
         // The file is rewritten before the third read, and removed before the fifth.
         loader.beforeRead = [&](int read) {
@@ -319,10 +321,10 @@ private slots:
         const PicturePtr programIcon = main.Icon();
         choose(*main.File1, "logo.ico");
         const auto colour = [](const PicturePtr &p) { return QColor(p->images().front().image.pixel(16, 16)); };
-        QCOMPARE(main.Image1->Picture(), main.Image2->Picture()); // the same bytes: decoded once
-        QCOMPARE(colour(main.Image1->Picture()), QColor(Qt::red));
-        QCOMPARE(main.Image3->Picture(), s.testWindow()->Picture1->Picture());
-        QCOMPARE(colour(main.Image3->Picture()), QColor(Qt::green));
+        QCOMPARE(main.Image1->picture(), main.Image2->picture()); // the same bytes: decoded once
+        QCOMPARE(colour(main.Image1->picture()), QColor(Qt::red));
+        QCOMPARE(main.Image3->picture(), s.testWindow()->Picture1->picture());
+        QCOMPARE(colour(main.Image3->picture()), QColor(Qt::green));
         QCOMPARE(main.Icon(), programIcon); // the failed fifth read gave nothing
         QCOMPARE(main.Caption(), titleFor("logo.ico"));
 
@@ -331,10 +333,10 @@ private slots:
         folder.icon("logo.ico", {{32, Qt::red}});
         main.File1->setListIndex(-1);
         choose(*main.File1, "logo.ico");
-        QCOMPARE(colour(main.Image1->Picture()), QColor(Qt::red));
+        QCOMPARE(colour(main.Image1->picture()), QColor(Qt::red));
         for (const PicturePtr &p :
-             {main.Image2->Picture(), main.Image3->Picture(), s.testWindow()->Picture1->Picture(), main.Icon()})
-            QCOMPARE(p, main.Image1->Picture());
+             {main.Image2->picture(), main.Image3->picture(), s.testWindow()->Picture1->picture(), main.Icon()})
+            QCOMPARE(p, main.Image1->picture());
     }
 
     void everySelectionReadsTheFileFiveTimes()
@@ -394,7 +396,7 @@ private slots:
         folder.bytes("roto.ico", QByteArray("esto no es un icono, solo texto\n"));
         folder.icon("bueno.ico");
         Session s;
-        Form1 &main = *s.main;
+        browser::Form1 &main = *s.main;
         const PicturePtr programIcon = main.Icon();
         main.File1->setPath(folder.dir.path());
 
@@ -403,10 +405,10 @@ private slots:
         QVERIFY(s.fakes.messageBox->shown.empty());
         QCOMPARE(s.fakes.pictureLoader->loaded, QStringList(5, folder.path("roto.ico")));
         QVERIFY(!main.Picture1->isVisibleTo(&main));
-        QVERIFY(!main.Image1->Picture());
-        QVERIFY(!main.Image2->Picture());
-        QVERIFY(!main.Image3->Picture());
-        QVERIFY(!s.testWindow()->Picture1->Picture());
+        QVERIFY(!main.Image1->picture());
+        QVERIFY(!main.Image2->picture());
+        QVERIFY(!main.Image3->picture());
+        QVERIFY(!s.testWindow()->Picture1->picture());
         QCOMPARE(main.Icon(), programIcon);
         QCOMPARE(main.Caption(), titleFor("roto.ico"));
         QCOMPARE(main.Label2->Caption(), QStringLiteral("2 \u00ecconos."));
@@ -414,14 +416,14 @@ private slots:
 
         // After a good icon: everything keeps the good icon but the title.
         choose(*main.File1, "bueno.ico");
-        const std::vector<PicturePtr> good = {main.Image1->Picture(), main.Image2->Picture(), main.Image3->Picture(),
-                                              s.testWindow()->Picture1->Picture(), main.Icon()};
+        const std::vector<PicturePtr> good = {main.Image1->picture(), main.Image2->picture(), main.Image3->picture(),
+                                              s.testWindow()->Picture1->picture(), main.Icon()};
         for (const PicturePtr &p : good)
             QVERIFY(p);
         QVERIFY(good[4] != programIcon);
         choose(*main.File1, "roto.ico");
-        const std::vector<PicturePtr> after = {main.Image1->Picture(), main.Image2->Picture(), main.Image3->Picture(),
-                                               s.testWindow()->Picture1->Picture(), main.Icon()};
+        const std::vector<PicturePtr> after = {main.Image1->picture(), main.Image2->picture(), main.Image3->picture(),
+                                               s.testWindow()->Picture1->picture(), main.Icon()};
         QVERIFY(after == good);
         QCOMPARE(main.Caption(), titleFor("roto.ico"));
         QVERIFY(s.fakes.messageBox->shown.empty());
@@ -436,7 +438,7 @@ private slots:
         QVERIFY(QFile::remove(folder.path("ido.ico")));
         choose(*s.main->File1, "ido.ico");
         QVERIFY(s.fakes.messageBox->shown.empty());
-        QVERIFY(!s.main->Image1->Picture());
+        QVERIFY(!s.main->Image1->picture());
         QCOMPARE(s.main->Caption(), titleFor("ido.ico"));
     }
 
@@ -451,10 +453,10 @@ private slots:
         s.main->File1->setPath(folder.dir.path());
         choose(*s.main->File1, "bitmap.ico");
         QCOMPARE(loader.returned.size(), std::size_t(5));
-        QCOMPARE(s.main->Image1->Picture(), loader.returned[0]);
-        QCOMPARE(s.main->Image2->Picture(), loader.returned[1]);
-        QCOMPARE(s.main->Image3->Picture(), loader.returned[2]);
-        QCOMPARE(s.testWindow()->Picture1->Picture(), loader.returned[3]);
+        QCOMPARE(s.main->Image1->picture(), loader.returned[0]);
+        QCOMPARE(s.main->Image2->picture(), loader.returned[1]);
+        QCOMPARE(s.main->Image3->picture(), loader.returned[2]);
+        QCOMPARE(s.testWindow()->Picture1->picture(), loader.returned[3]);
         QCOMPARE(s.main->Icon(), programIcon);
         QCOMPARE(s.main->Caption(), titleFor("bitmap.ico"));
         QCOMPARE(s.main->Label2->Caption(), QStringLiteral("1 \u00ecconos."));
@@ -468,29 +470,29 @@ private slots:
         folder.icon("b.ico");
         Session s;
         s.main->File1->setPath(folder.dir.path());
-        Form2 *test = s.testWindow();
+        testwindow::Form2 *test = s.testWindow();
 
         choose(*s.main->File1, "a.ico"); // hidden: stays hidden, holds the picture
         QVERIFY(!test->isVisible());
-        const PicturePtr first = test->Picture1->Picture();
+        const PicturePtr first = test->Picture1->picture();
         QVERIFY(first);
 
         QTest::mouseClick(s.main->Image1, Qt::LeftButton, {}, s.main->Image1->rect().center());
         QVERIFY(test->isVisible());
-        QCOMPARE(test->Picture1->Picture(), first);
+        QCOMPARE(test->Picture1->picture(), first);
 
         choose(*s.main->File1, "b.ico"); // visible: stays visible, takes the new picture
         QVERIFY(test->isVisible());
-        QVERIFY(test->Picture1->Picture() && test->Picture1->Picture() != first);
+        QVERIFY(test->Picture1->picture() && test->Picture1->picture() != first);
 
         // Not loaded at all: the reference loads it, hidden, with the picture.
         s.app->runtime().forms().unload(*test);
         QVERIFY(!s.testWindow());
         choose(*s.main->File1, "a.ico");
-        Form2 *rebuilt = s.testWindow();
+        testwindow::Form2 *rebuilt = s.testWindow();
         QVERIFY(rebuilt);
         QVERIFY(!rebuilt->isVisible());
-        QVERIFY(rebuilt->Picture1->Picture());
+        QVERIFY(rebuilt->Picture1->picture());
     }
 
     void theArrowKeysUpdateEverythingAtEachStep()
@@ -500,13 +502,13 @@ private slots:
         folder.icon("2.ico", {{32, Qt::green}});
         folder.icon("3.ico", {{32, Qt::blue}});
         Session s;
-        Form1 &main = *s.main;
+        browser::Form1 &main = *s.main;
         main.File1->setPath(folder.dir.path());
         QTRY_VERIFY(main.isActiveWindow());
         main.File1->setFocus();
         choose(*main.File1, "1.ico");
         const QStringList names = {"2.ico", "3.ico"};
-        PicturePtr before = main.Image1->Picture();
+        PicturePtr before = main.Image1->picture();
         PicturePtr iconBefore = main.Icon();
         for (int step = 0; step < names.size(); ++step) {
             QTest::keyClick(main.File1, Qt::Key_Down);
@@ -514,11 +516,11 @@ private slots:
             QCOMPARE(main.Caption(), titleFor(names[step]));
             QCOMPARE(s.fakes.pictureLoader->loaded.size(), 5 * (step + 2));
             QCOMPARE(s.fakes.pictureLoader->loaded.back(), folder.path(names[step]));
-            QVERIFY(main.Image1->Picture() != before);
+            QVERIFY(main.Image1->picture() != before);
             QVERIFY(main.Icon() != iconBefore);
-            const QColor centre = main.Image1->Picture()->natural().image.pixelColor(12, 12);
+            const QColor centre = main.Image1->picture()->natural().image.pixelColor(12, 12);
             QCOMPARE(centre, step == 0 ? QColor(Qt::green) : QColor(Qt::blue));
-            before = main.Image1->Picture();
+            before = main.Image1->picture();
             iconBefore = main.Icon();
         }
     }

@@ -5,11 +5,11 @@
 // runtime's message (75 for one that may not be read), a drive that is gone asks for a disk,
 // even where its mount point stays; the folder list then opens the nearest folder above that
 // can still be listed, and the lists stay usable.
-#include "Form1.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"
@@ -19,7 +19,10 @@
 
 #include <dirent.h>
 
-using namespace forms;
+using namespace base;
+using namespace files;
+using namespace core;
+using namespace controls;
 using testing_support::entries;
 
 namespace {
@@ -84,7 +87,7 @@ private slots:
         write(s.path(QStringLiteral("fotos/a.ico")), PreviewIcons::ico({{32, Qt::red}}));
         write(s.path(QStringLiteral("fotos/b.ico")), PreviewIcons::ico({{32, Qt::blue}}));
         write(s.path(QStringLiteral("c.ico")), PreviewIcons::ico({{32, Qt::green}}));
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         open(*main.Dir1, s.path(QStringLiteral("fotos")));
         clickEntry(*main.Dir1, s.path(QStringLiteral("fotos"))); // the file list follows
         QCOMPARE(entries(*main.File1), (QStringList{"a.ico", "b.ico"}));
@@ -127,7 +130,7 @@ private slots:
         QVERIFY(QDir(s.path({})).mkpath(QStringLiteral("privado/dentro")));
         write(s.path(QStringLiteral("privado/a.ico")), PreviewIcons::ico({{32, Qt::red}}));
         write(s.path(QStringLiteral("privado/b.ico")), PreviewIcons::ico({{32, Qt::blue}}));
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         const QString folder = s.path(QStringLiteral("privado"));
         open(*main.Dir1, folder);
         clickEntry(*main.Dir1, folder);
@@ -184,7 +187,7 @@ private slots:
         const QString drive = QStringLiteral("USB [FOTOS]");
         s.fakes.volumes->listed.push_back({.name = drive, .root = usb, .kind = VolumeKind::Removable});
         QVERIFY(QDir::setCurrent(s.path(QStringLiteral("inicio"))));
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
 
         main.Drive1->setFocus();
         QTest::keyClick(main.Drive1, Qt::Key_Down);
@@ -264,7 +267,7 @@ private slots:
         mountTable(true);
         ProgramSession s;
         s.volumes = std::make_unique<MountedVolumeSource>(tablePath, place->filePath(QStringLiteral("sin-etiquetas")));
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         QCOMPARE(main.Drive1->ListCount(), 2);
         QCOMPARE(main.Drive1->List(1), mountPoint);
 

@@ -4,15 +4,15 @@
 // system will not let anyone read, and things that are not plain files at all. Each file is
 // shown or silently not shown; no message, the title names it, the count is written, and
 // nothing blocks.
-#include "Form1.h"
-#include "Form2.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
+#include "testwindow/Form2.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -26,7 +26,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using namespace forms;
+using namespace controls;
 using testing_support::entries;
 
 namespace {
@@ -189,7 +189,7 @@ QStringList subfolders(const DirListBox &list)
 }
 
 // One step of the walk: the next file by keyboard, and what the preview rules ask of it.
-void expectStep(ProgramSession &s, Form1 &main, const QString &name, Outcome outcome)
+void expectStep(ProgramSession &s, browser::Form1 &main, const QString &name, Outcome outcome)
 {
     const PreviewState before = s.preview();
     const qsizetype reads = s.fakes.pictureLoader->loaded.size();
@@ -270,7 +270,7 @@ private slots:
         write(s.path(numbered(0, QStringLiteral("bueno"))), PreviewIcons::ico({{16, Qt::blue}, {32, Qt::blue}}));
         for (std::size_t i = 0; i < cases.size(); ++i)
             write(s.path(numbered(int(i) + 1, cases[i].name)), cases[i].bytes);
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         s.testWindow().Show(); // open all along, as a user judging the icons would have it
         main.activateWindow();
         QCOMPARE(main.File1->ListCount(), int(cases.size()) + 1);
@@ -294,7 +294,7 @@ private slots:
                                    "i vaciado.ico",     "j bucle.ico",   "k tubo enlazado.ico", "l cortado.ico"};
         for (const QString &name : names)
             write(s.path(name), name.startsWith(QLatin1Char('g')) ? QByteArray("roto") : good);
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         QCOMPARE(entries(*main.File1), names);
 
         // Between the listing and the click.
@@ -354,7 +354,7 @@ private slots:
             QVERIFY(::read(fd, &byte, 1) < 0);
             ::close(fd);
         }
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         QCOMPARE(entries(*main.File1), (QStringList{"a bueno.ico", "b cerrado.ico"}));
         const int descriptors = openDescriptors();
         expectStep(s, main, QStringLiteral("a bueno.ico"), Outcome::Shown);
@@ -394,7 +394,7 @@ private slots:
         makeLink(QStringLiteral("nada"), s.path(QStringLiteral("roto")));
         makeLink(QStringLiteral("bucle"), s.path(QStringLiteral("bucle")));
 
-        Form1 &main = s.start();
+        browser::Form1 &main = s.start();
         QCOMPARE(entries(*main.File1), (QStringList{"a bueno.ico", "b enlace.ico", "k disperso.ico"}));
         QCOMPARE(subfolders(*main.Dir1), (QStringList{"arriba", "c carpeta.ico", "sub", "yo"}));
         expectStep(s, main, QStringLiteral("a bueno.ico"), Outcome::Shown);

@@ -2,12 +2,12 @@
 // A long session: 10,000 selections by keyboard through a folder of good and broken icons,
 // the test window open and its colour changed now and then. The memory stays flat and no
 // picture leaves a file open.
-#include "Form1.h"
-#include "Form2.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QtTest>
 
@@ -21,7 +21,8 @@
 #endif
 #endif
 
-using namespace forms;
+using namespace base;
+using namespace controls;
 
 namespace {
 
@@ -88,8 +89,8 @@ private slots:
         };
         for (const auto &[name, bytes] : files)
             write(s.path(QString::fromUtf8(name)), bytes);
-        Form1 &main = s.start();
-        Form2 &test = s.testWindow();
+        browser::Form1 &main = s.start();
+        testwindow::Form2 &test = s.testWindow();
         test.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&test));
         main.activateWindow();

@@ -2,19 +2,19 @@
 // The program started with fakes in a folder made for the test.
 #include "ProgramSession.h"
 
-#include "Form1.h"
-#include "Form2.h"
+#include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QtTest>
 
-PreviewState PreviewState::of(Form1 &main, Form2 &test)
+PreviewState PreviewState::of(browser::Form1 &main, testwindow::Form2 &test)
 {
     return {
-        main.Image1->Picture(), main.Image2->Picture(), main.Image3->Picture(), test.Picture1->Picture(), main.Icon(),
+        main.Image1->picture(), main.Image2->picture(), main.Image3->picture(), test.Picture1->picture(), main.Icon(),
         main.Caption(),         main.Label2->Caption()};
 }
 
@@ -41,14 +41,14 @@ QString ProgramSession::path(const QString &relative) const
     return dir_.filePath(relative);
 }
 
-Form1 &ProgramSession::start()
+browser::Form1 &ProgramSession::start()
 {
-    forms::Services services = fakes.take();
+    services::Services services = fakes.take();
     if (volumes)
         services.volumes = std::move(volumes);
-    app_ = std::make_unique<Application>(std::move(services));
+    app_ = std::make_unique<app::Application>(std::move(services));
     app_->start();
-    main_ = app_->runtime().forms().find<Form1>();
+    main_ = app_->runtime().forms().find<browser::Form1>();
     [&] {
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         QTRY_VERIFY(main_->isActiveWindow());
@@ -56,9 +56,9 @@ Form1 &ProgramSession::start()
     return *main_;
 }
 
-Form2 &ProgramSession::testWindow()
+testwindow::Form2 &ProgramSession::testWindow()
 {
-    return app_->runtime().forms().get<Form2>();
+    return app_->runtime().forms().get<testwindow::Form2>();
 }
 
 PreviewState ProgramSession::preview()

@@ -2,17 +2,17 @@
 // Started in a folder nobody may read (root included, held to permissions here): the program
 // starts in the home folder, and its three lists agree there. Started in a folder deeper
 // than the system takes a path in one call: it lists that folder, as the user asked.
-#include "Application.h"
 #include "DeepFolder.h"
 #include "FakeServices.h"
-#include "Form1.h"
 #include "HeldToPermissions.h"
-#include "StartupEnvironment.h"
+#include "app/Application.h"
+#include "app/StartupEnvironment.h"
+#include "browser/Form1.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Label.h"
 #include "core/Runtime.h"
-#include "files/FolderReadAhead.h"
+#include "files/BackgroundSnapshot.h"
 #include "files/FolderReader.h"
 
 #include <QtTest>
@@ -47,14 +47,14 @@ private slots:
         }
         qputenv("HOME", QFile::encodeName(home.path()));
 
-        const StartupEnvironment environment;
+        const app::StartupEnvironment environment;
         const QString homeFolder = QFileInfo(home.path()).canonicalFilePath();
         QCOMPARE(QDir::currentPath(), homeFolder);
 
         testing_support::FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         QCOMPARE(main.Dir1->Path(), homeFolder);
         QCOMPARE(main.File1->Path(), homeFolder);
         QCOMPARE(main.File1->ListCount(), 1);
@@ -75,16 +75,16 @@ private slots:
         QVERIFY(deep.enter());
         const auto restore = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
 
-        const StartupEnvironment environment;
-        QCOMPARE(forms::FolderReader::currentFolder(), deep.path()); // stayed where it was started
+        const app::StartupEnvironment environment;
+        QCOMPARE(files::FolderReader::currentFolder(), deep.path()); // stayed where it was started
 
         testing_support::FakeServices fakes;
-        Application app(fakes.take());
+        app::Application app(fakes.take());
         // As the program starts: the start folder read ahead, in ranges where it can be.
-        app.runtime().listings().readAhead(std::make_unique<forms::FolderReadAhead>(
-            forms::FolderReader::currentFolder(), Application::startupFilePattern()));
+        app.runtime().folders().readAhead(std::make_unique<files::BackgroundSnapshot>(
+            files::FolderReader::currentFolder(), app::Application::startupFilePattern()));
         app.start();
-        Form1 &main = *app.runtime().forms().find<Form1>();
+        browser::Form1 &main = *app.runtime().forms().find<browser::Form1>();
         QCOMPARE(main.Dir1->Path(), deep.path());
         QCOMPARE(main.File1->Path(), main.Dir1->Path());
         // The chain from the root down to the folder, then its two subfolders.

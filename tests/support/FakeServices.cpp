@@ -12,7 +12,7 @@ namespace testing_support {
 qint64 FakeProgramStarter::start(const QString &programPath, int windowStyle)
 {
     if (fail || programPath.isEmpty())
-        throw forms::RuntimeError(forms::ErrorNumber::FileNotFound, programPath);
+        throw base::RuntimeError(base::ErrorNumber::FileNotFound, programPath);
     started.push_back(programPath);
     windowStyles.push_back(windowStyle);
     return 4242;
@@ -22,11 +22,11 @@ QString FakeFileSearch::Dir(const QString &path)
 {
     asked.push_back(path);
     if (fail)
-        throw forms::RuntimeError(forms::ErrorNumber::DeviceUnavailable, path);
+        throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, path);
     return existing.contains(path) ? QFileInfo(path).fileName() : QString();
 }
 
-std::optional<forms::ColorValue> FakeColorChooser::choose(QWidget *owner, forms::ColorValue current)
+std::optional<base::ColorValue> FakeColorChooser::choose(QWidget *owner, base::ColorValue current)
 {
     offered.push_back(current);
     owners.push_back(owner);
@@ -37,13 +37,13 @@ std::optional<forms::ColorValue> FakeColorChooser::choose(QWidget *owner, forms:
     return answer;
 }
 
-forms::PicturePtr CountingPictureLoader::load(const QString &path)
+pictures::PicturePtr CountingPictureLoader::load(const QString &path)
 {
     loaded.push_back(path);
-    return forms::FilePictureLoader::read(path);
+    return pictures::FilePictureLoader::read(path);
 }
 
-FakeVolumeSource::FakeVolumeSource() : listed{forms::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}}
+FakeVolumeSource::FakeVolumeSource() : listed{files::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}}
 {}
 
 FakeServices::FakeServices()
@@ -55,7 +55,7 @@ FakeServices::FakeServices()
     auto cc = std::make_unique<FakeColorChooser>();
     auto uo = std::make_unique<FakeUrlOpener>();
     auto pl = std::make_unique<CountingPictureLoader>();
-    auto rg = std::make_unique<forms::MemoryRegistry>();
+    auto rg = std::make_unique<services::MemoryRegistry>();
     auto vs = std::make_unique<FakeVolumeSource>();
     messageBox = mb.get();
     programExit = pe.get();
@@ -77,7 +77,7 @@ FakeServices::FakeServices()
     services_.volumes = std::move(vs);
 }
 
-forms::Services FakeServices::take()
+services::Services FakeServices::take()
 {
     return std::move(services_);
 }

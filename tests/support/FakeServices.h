@@ -20,19 +20,19 @@ struct ShownMessage {
     QString title;
 };
 
-class FakeMessageBox final : public forms::MessageBoxService {
+class FakeMessageBox final : public services::MessageBoxService {
 public:
     void show(const QString &prompt, const QString &title) override { shown.push_back({prompt, title}); }
     std::vector<ShownMessage> shown;
 };
 
-class FakeProgramExit final : public forms::ProgramExit {
+class FakeProgramExit final : public services::ProgramExit {
 public:
     void exit(int status) override { statuses.push_back(status); }
     std::vector<int> statuses;
 };
 
-class FakeProgramStarter final : public forms::ProgramStarter {
+class FakeProgramStarter final : public services::ProgramStarter {
 public:
     qint64 start(const QString &programPath, int windowStyle) override;
     QStringList started;
@@ -40,7 +40,7 @@ public:
     bool fail = false; // throw as a program that cannot start
 };
 
-class FakeFileSearch final : public forms::FileSearch {
+class FakeFileSearch final : public files::FileSearch {
 public:
     QString Dir(const QString &path) override;
     QStringList asked;
@@ -48,16 +48,16 @@ public:
     bool fail = false;    // throw as a path the system refuses
 };
 
-class FakeColorChooser final : public forms::ColorChooser {
+class FakeColorChooser final : public services::ColorChooser {
 public:
-    std::optional<forms::ColorValue> choose(QWidget *owner, forms::ColorValue current) override;
+    std::optional<base::ColorValue> choose(QWidget *owner, base::ColorValue current) override;
     // One answer a call: a colour for OK, nullopt for Cancel. Cancel when none is left.
-    std::deque<std::optional<forms::ColorValue>> answers;
-    std::vector<forms::ColorValue> offered;
+    std::deque<std::optional<base::ColorValue>> answers;
+    std::vector<base::ColorValue> offered;
     std::vector<QWidget *> owners;
 };
 
-class FakeUrlOpener final : public forms::UrlOpener {
+class FakeUrlOpener final : public services::UrlOpener {
 public:
     bool open(const QString &address) override
     {
@@ -69,24 +69,24 @@ public:
 };
 
 // Wraps the real file loader and counts the reads.
-class CountingPictureLoader final : public forms::PictureLoader {
+class CountingPictureLoader final : public pictures::PictureLoader {
 public:
-    forms::PicturePtr load(const QString &path) override;
+    pictures::PicturePtr load(const QString &path) override;
     QStringList loaded;
 };
 
 // Drives as the test sets them up; every drive is ready unless named in `notReady`.
-class FakeVolumeSource final : public forms::VolumeSource {
+class FakeVolumeSource final : public files::VolumeSource {
 public:
     FakeVolumeSource();
-    std::vector<forms::Volume> volumes() override { return listed; }
-    bool isReady(const forms::Volume &volume) override
+    std::vector<files::Volume> volumes() override { return listed; }
+    bool isReady(const files::Volume &volume) override
     {
         asked.push_back(volume.name);
         return !notReady.contains(volume.name);
     }
     bool hasLeft(const QString &name) override { return gone.contains(name); }
-    std::vector<forms::Volume> listed; // the root file system "/" to begin with
+    std::vector<files::Volume> listed; // the root file system "/" to begin with
     QStringList notReady;
     QStringList gone; // taken out: no longer listed by the system
     QStringList asked;
@@ -95,7 +95,7 @@ public:
 // The fakes, owned by the runtime once handed over; the pointers stay valid while it lives.
 struct FakeServices {
     FakeServices();
-    forms::Services take();
+    services::Services take();
 
     FakeMessageBox *messageBox;
     FakeProgramExit *programExit;
@@ -104,11 +104,11 @@ struct FakeServices {
     FakeColorChooser *colorChooser;
     FakeUrlOpener *urlOpener;
     CountingPictureLoader *pictureLoader;
-    forms::MemoryRegistry *registry; // empty until the test fills it
+    services::MemoryRegistry *registry; // empty until the test fills it
     FakeVolumeSource *volumes;
 
 private:
-    forms::Services services_;
+    services::Services services_;
 };
 
 } // namespace testing_support

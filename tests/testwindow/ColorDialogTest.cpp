@@ -22,7 +22,8 @@
 #include <functional>
 #include <optional>
 
-using namespace forms;
+using namespace base;
+using namespace services;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The test window: its definition, the colour chosen with a click on its surface, the
 // user's close that only hides it on dark blue, and closes that are never held back.
-#include "Application.h"
 #include "FakeServices.h"
-#include "Form2.h"
+#include "app/Application.h"
 #include "base/ColorValue.h"
 #include "base/Twips.h"
 #include "controls/CommonDialog.h"
 #include "controls/PictureBox.h"
+#include "testwindow/Form2.h"
 
 #include <QScreen>
 #include <QStyle>
@@ -15,6 +15,10 @@
 
 #include <optional>
 
+using namespace base;
+using namespace pictures;
+using namespace core;
+using namespace controls;
 using namespace forms;
 using testing_support::FakeServices;
 
@@ -34,26 +38,26 @@ struct Step {
 };
 
 // Exposes the close handling, to ask it with the other reasons for closing.
-class ProbedForm2 : public Form2 {
+class ProbedForm2 : public testwindow::Form2 {
 public:
-    using Form2::Form2;
-    using Form2::Form_QueryUnload;
+    using testwindow::Form2::Form2;
+    using testwindow::Form2::Form_QueryUnload;
 };
 
 class Session {
 public:
     Session()
     {
-        app = std::make_unique<Application>(fakes.take());
+        app = std::make_unique<app::Application>(fakes.take());
         app->start();
-        test = app->runtime().forms().find<Form2>();
+        test = app->runtime().forms().find<testwindow::Form2>();
     }
     FakeServices fakes;
-    std::unique_ptr<Application> app;
-    Form2 *test = nullptr;
+    std::unique_ptr<app::Application> app;
+    testwindow::Form2 *test = nullptr;
 };
 
-void clickSurface(Form2 &form)
+void clickSurface(testwindow::Form2 &form)
 {
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(8, 8)); // left of the picture box
 }
@@ -68,7 +72,7 @@ PicturePtr somePicture()
 
 void walk(Session &s, const std::vector<Step> &steps)
 {
-    Form2 &form = *s.test;
+    testwindow::Form2 &form = *s.test;
     std::size_t dialogs = 0;
     PicturePtr picture;
     for (const Step &step : steps) {
@@ -97,14 +101,14 @@ void walk(Session &s, const std::vector<Step> &steps)
             form.Picture1->setPicture(picture);
             break;
         }
-        QVERIFY2(s.app->runtime().forms().find<Form2>() == &form, step.moment); // never rebuilt
+        QVERIFY2(s.app->runtime().forms().find<testwindow::Form2>() == &form, step.moment); // never rebuilt
         QVERIFY2(form.isVisible() == step.visible, step.moment);
         QVERIFY2(form.BackColor() == step.windowBack, step.moment);
         QVERIFY2(form.palette().color(QPalette::Window) == toQColor(step.windowBack), step.moment);
         QVERIFY2(form.Picture1->BackColor() == step.boxBack, step.moment);
         QVERIFY2(form.CommonDialog1->Color() == step.dialogColour, step.moment);
         QVERIFY2(s.fakes.colorChooser->offered.size() == dialogs, step.moment);
-        QVERIFY2(form.Picture1->Picture() == picture, step.moment);
+        QVERIFY2(form.Picture1->picture() == picture, step.moment);
     }
     for (QWidget *owner : s.fakes.colorChooser->owners)
         QCOMPARE(owner, &form); // modal to the test window
@@ -120,7 +124,7 @@ private slots:
     void definition()
     {
         Session s;
-        Form2 &form = *s.test;
+        testwindow::Form2 &form = *s.test;
         QCOMPARE(form.windowTitle(), QStringLiteral("Prueba"));
         QCOMPARE(form.size(), QSize(165, 79));
         const Qt::WindowFlags flags = form.windowFlags();
@@ -138,7 +142,7 @@ private slots:
         QCOMPARE(box.frameStyle(), int(QFrame::NoFrame));
         QCOMPARE(box.contentsRect(), QRect(0, 0, 49, 49));
         QCOMPARE(box.BackColor(), SystemColor::ButtonFace);
-        QVERIFY(!box.Picture());
+        QVERIFY(!box.picture());
         QCOMPARE(form.CommonDialog1->Color(), ColorValue(0));
 
         // The picture box is the only control that takes the focus.
@@ -233,7 +237,7 @@ private slots:
         QFETCH(UnloadMode, mode);
         QFETCH(bool, held);
         FakeServices fakes;
-        Runtime runtime(Application::info(), fakes.take());
+        Runtime runtime(app::Application::info(), fakes.take());
         ProbedForm2 form(runtime);
         form.Show();
         bool cancel = false;
@@ -255,7 +259,7 @@ private slots:
     void reShowingDoesNotMoveTheWindow()
     {
         Session s;
-        Form2 &form = *s.test;
+        testwindow::Form2 &form = *s.test;
         form.Show();
         const QRect centred =
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry());

@@ -22,6 +22,8 @@
 
 #include <array>
 
+using namespace core;
+using namespace controls;
 using namespace forms;
 using testing_support::FakeServices;
 

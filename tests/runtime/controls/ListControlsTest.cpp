@@ -3,16 +3,16 @@
 // the events they raise, and how they fail.
 #include "FakeServices.h"
 #include "ListEntries.h"
+#include "controls/BusyCursor.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"
 #include "core/Runtime.h"
-#include "files/BusyCursor.h"
 #include "files/FileNameCodec.h"
-#include "files/FolderListing.h"
-#include "files/FolderListings.h"
 #include "files/FolderReader.h"
+#include "files/FolderSnapshot.h"
 #include "files/NamePattern.h"
+#include "files/StartFolderCache.h"
 #include "forms/AccessibleControls.h"
 
 #include <QAccessible>
@@ -24,8 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using forms::FileNameCodec;
-using forms::RuntimeError;
+using base::RuntimeError;
+using files::FileNameCodec;
 using testing_support::FakeServices;
 
 using testing_support::entries;
@@ -120,15 +120,15 @@ void doubleClickRow(QAbstractItemView &view, int row)
     QTest::mouseDClick(view.window()->windowHandle(), Qt::LeftButton, {}, at);
 }
 
-const forms::ControlDef kFileDef{.name = "File1", .kind = forms::ControlKind::FileListBox, .pattern = "*.ico ; *.ICO"};
-const forms::ControlDef kDirDef{.name = "Dir1", .kind = forms::ControlKind::DirListBox};
-const forms::ControlDef kDriveDef{.name = "Drive1", .kind = forms::ControlKind::DriveListBox};
+const core::ControlDef kFileDef{.name = "File1", .kind = core::ControlKind::FileListBox, .pattern = "*.ico ; *.ICO"};
+const core::ControlDef kDirDef{.name = "Dir1", .kind = core::ControlKind::DirListBox};
+const core::ControlDef kDriveDef{.name = "Drive1", .kind = core::ControlKind::DriveListBox};
 
 // A runtime with fakes and a window to hold the lists.
 struct Fixture {
     FakeServices fakes;
-    forms::Runtime runtime{forms::AppInfo{.Title = QStringLiteral("Orvanto"), .Major = 1, .Minor = 0, .Revision = 8},
-                           fakes.take()};
+    core::Runtime runtime{core::AppInfo{.Title = QStringLiteral("Orvanto"), .Major = 1, .Minor = 0, .Revision = 8},
+                          fakes.take()};
     QWidget window;
     Fixture() { window.resize(300, 300); }
     void show()
@@ -142,7 +142,7 @@ struct Fixture {
 struct FilledFileList {
     Tree tree;
     Fixture f;
-    forms::FileListBox list{kFileDef, &f.window, f.runtime};
+    controls::FileListBox list{kFileDef, &f.window, f.runtime};
     FilledFileList()
     {
         populate(tree);
@@ -162,7 +162,7 @@ struct FilledFileList {
 struct ShownFolderList {
     Tree tree;
     Fixture f;
-    forms::DirListBox *dirs = new forms::DirListBox(kDirDef, &f.window, f.runtime);
+    controls::DirListBox *dirs = new controls::DirListBox(kDirDef, &f.window, f.runtime);
     ShownFolderList()
     {
         populate(tree);
@@ -194,9 +194,9 @@ struct LinkedOutside {
     }
     QString start() const { return tree.path(QStringLiteral("start")); }
     // The start folder read ahead, the read ended, and the link's target turned afterwards.
-    std::unique_ptr<forms::FolderReadAhead> readAheadThenTurn() const
+    std::unique_ptr<files::BackgroundSnapshot> readAheadThenTurn() const
     {
-        auto read = std::make_unique<forms::FolderReadAhead>(start());
+        auto read = std::make_unique<files::BackgroundSnapshot>(start());
         read->wait();
         const QByteArray outside = FileNameCodec::encode(tree.path(QStringLiteral("outside")));
         if (::unlink(outside.constData()) != 0 || ::mkdir(outside.constData(), 0755) != 0)
@@ -205,7 +205,7 @@ struct LinkedOutside {
     }
 };
 
-const forms::NamePattern kIcons{QString::fromUtf8(kFileDef.pattern)};
+const files::NamePattern kIcons{QString::fromUtf8(kFileDef.pattern)};
 
 } // namespace
 
@@ -238,7 +238,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, listed);
         FilledFileList filled;
-        forms::FileListBox &list = filled.list;
+        controls::FileListBox &list = filled.list;
         QCOMPARE(entries(list).contains(name), listed);
     }
 
@@ -246,7 +246,7 @@ private slots:
     {
         FilledFileList filled;
         Tree &tree = filled.tree;
-        forms::FileListBox &list = filled.list;
+        controls::FileListBox &list = filled.list;
         // Case aside, accents where the language puts them, numbers by value.
         QStringList shown = entries(list);
         QVERIFY(shown.removeOne(kLatin1Name)); // where a name that is not text sorts is no matter
@@ -263,7 +263,7 @@ private slots:
         // The entries are laid out just after the list is shown, not as it is: the entry made
         // current while the list was hidden still comes into sight before it is drawn.
         FilledFileList filled;
-        forms::FileListBox &list = filled.list;
+        controls::FileListBox &list = filled.list;
         list.setGeometry(0, 0, 200, 40);
         list.setListIndex(list.ListCount() - 1);
         filled.f.show();
@@ -274,7 +274,7 @@ private slots:
     void aNameThatIsNotUtf8OpensAsListed()
     {
         FilledFileList filled;
-        forms::FileListBox &list = filled.list;
+        controls::FileListBox &list = filled.list;
         list.setListIndex(int(entries(list).indexOf(kLatin1Name)));
         QCOMPARE(list.FileName(), kLatin1Name);
         const QByteArray full = FileNameCodec::encode(list.Path() + QLatin1Char('/') + list.FileName());
@@ -288,8 +288,8 @@ private slots:
     {
         FilledFileList filled;
         Tree &tree = filled.tree;
-        forms::FileListBox &list = filled.list;
-        QSignalSpy clicks(&list, &forms::FileListBox::Click);
+        controls::FileListBox &list = filled.list;
+        QSignalSpy clicks(&list, &controls::FileListBox::Click);
         list.setListIndex(1);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(list.FileName(), QStringLiteral("B.ICO"));
@@ -306,8 +306,8 @@ private slots:
     void fileListClicksFollowTheMouseAndTheKeys()
     {
         FilledFileList filled;
-        forms::FileListBox *list = &filled.list;
-        QSignalSpy clicks(list, &forms::FileListBox::Click);
+        controls::FileListBox *list = &filled.list;
+        QSignalSpy clicks(list, &controls::FileListBox::Click);
 
         // Focus alone chooses nothing; the first Down chooses the first entry.
         QVERIFY(filled.showFocused());
@@ -344,9 +344,9 @@ private slots:
         QFETCH(QString, how);
         forms::AccessibleControls::install();
         FilledFileList filled;
-        forms::FileListBox *list = &filled.list;
+        controls::FileListBox *list = &filled.list;
         QVERIFY(filled.showFocused());
-        QSignalSpy clicks(list, &forms::FileListBox::Click);
+        QSignalSpy clicks(list, &controls::FileListBox::Click);
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(list);
         QVERIFY(access);
         for (const int row : {2, 0}) {
@@ -372,8 +372,8 @@ private slots:
     void withNothingChosenEndChoosesTheLastEntry()
     {
         FilledFileList filled;
-        forms::FileListBox *list = &filled.list;
-        QSignalSpy clicks(list, &forms::FileListBox::Click);
+        controls::FileListBox *list = &filled.list;
+        QSignalSpy clicks(list, &controls::FileListBox::Click);
         QVERIFY(filled.showFocused());
         QTest::keyClick(list, Qt::Key_End);
         QCOMPARE(list->ListIndex(), list->ListCount() - 1);
@@ -389,24 +389,24 @@ private slots:
         populate(tree);
         tree.folder(QStringLiteral("locked"));
         Fixture f;
-        forms::FileListBox files(kFileDef, &f.window, f.runtime);
-        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        controls::FileListBox files(kFileDef, &f.window, f.runtime);
+        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
         files.setPath(tree.path());
         dirs.setPath(tree.path());
         const QStringList shownFiles = entries(files);
         const QStringList shownDirs = entries(dirs);
-        QSignalSpy changes(&dirs, &forms::DirListBox::Change);
+        QSignalSpy changes(&dirs, &controls::DirListBox::Change);
 
         // Missing, not a folder, no path at all: not found (76).
         std::vector<std::pair<QString, int>> refused = {
-            {tree.path(QStringLiteral("gone")), forms::ErrorNumber::PathNotFound},
-            {tree.path(QStringLiteral("a.ico")), forms::ErrorNumber::PathNotFound},
-            {QString(), forms::ErrorNumber::PathNotFound}};
+            {tree.path(QStringLiteral("gone")), base::ErrorNumber::PathNotFound},
+            {tree.path(QStringLiteral("a.ico")), base::ErrorNumber::PathNotFound},
+            {QString(), base::ErrorNumber::PathNotFound}};
         // There but not to be read: an error of access (75). Root reads every folder whatever
         // its permissions (the hardening tests hold it to them).
         if (::geteuid() != 0) {
             QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
-            refused.emplace_back(tree.path(QStringLiteral("locked")), forms::ErrorNumber::PathFileAccess);
+            refused.emplace_back(tree.path(QStringLiteral("locked")), base::ErrorNumber::PathFileAccess);
         }
         for (const auto &refusal : refused) {
             const QString &folder = refusal.first;
@@ -425,16 +425,16 @@ private slots:
     {
         Tree tree;
         populate(tree);
-        const forms::FolderListing listing = forms::FolderListing::read(tree.path());
+        const files::FolderSnapshot listing = files::FolderSnapshot::read(tree.path());
         QCOMPARE(listing.error(), 0);
         QVERIFY(listing.isCurrent());
-        QCOMPARE(sorted(listing.subfolders()), sorted(forms::FolderReader::subfolders(tree.path())));
-        QCOMPARE(sorted(listing.files(kIcons).value()), sorted(forms::FolderReader::files(tree.path(), kIcons)));
+        QCOMPARE(sorted(listing.subfolders()), sorted(files::FolderReader::subfolders(tree.path())));
+        QCOMPARE(sorted(listing.files(kIcons).value()), sorted(files::FolderReader::files(tree.path(), kIcons)));
         QVERIFY(listing.subfolders().size() >= 6 && listing.files(kIcons)->size() >= 8);
         tree.file(QStringLiteral("new.ico"));
         QVERIFY(!listing.isCurrent());
-        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
-        QCOMPARE(forms::FolderListing::read(tree.path(QStringLiteral("a.ico"))).error(), ENOTDIR);
+        QCOMPARE(files::FolderSnapshot::read(tree.path(QStringLiteral("gone"))).error(), ENOENT);
+        QCOMPARE(files::FolderSnapshot::read(tree.path(QStringLiteral("a.ico"))).error(), ENOTDIR);
     }
 
     void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged_data()
@@ -452,9 +452,9 @@ private slots:
         QTest::newRow("an entry removed since: read again")
             << "remove" << QStringList{} << freshFolders << 0 << QStringList{};
         QTest::newRow("the folder removed since: its error") << "remove folder" << QStringList{} << QStringList{}
-                                                             << int(forms::ErrorNumber::PathNotFound) << QStringList{};
+                                                             << int(base::ErrorNumber::PathNotFound) << QStringList{};
         QTest::newRow("made unreadable since: its error")
-            << "lock" << QStringList{} << QStringList{} << int(forms::ErrorNumber::PathNotFound) << QStringList{};
+            << "lock" << QStringList{} << QStringList{} << int(base::ErrorNumber::PathNotFound) << QStringList{};
     }
 
     void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged()
@@ -468,7 +468,7 @@ private slots:
             QSKIP("root reads every folder whatever its permissions");
         const LinkedOutside linked;
         const QByteArray start = FileNameCodec::encode(linked.start());
-        forms::FolderListings listings;
+        files::StartFolderCache listings;
         listings.readAhead(linked.readAheadThenTurn());
         if (change == QLatin1String("add"))
             linked.tree.file(QStringLiteral("start/added.ico"));
@@ -495,7 +495,7 @@ private slots:
     void aReadAheadOfAnotherFolderIsGivenUp()
     {
         const LinkedOutside linked;
-        forms::FolderListings listings;
+        files::StartFolderCache listings;
         listings.readAhead(linked.readAheadThenTurn());
         QCOMPARE(sorted(listings.files(linked.tree.path(), kIcons)), QStringList{});
         QCOMPARE(sorted(listings.files(linked.start(), kIcons)), QStringList{"here.ico"});
@@ -510,11 +510,11 @@ private slots:
         tree.file(QStringLiteral("a.ico"));
         tree.file(QStringLiteral("b.txt"));
         tree.folder(QStringLiteral("sub"));
-        forms::FolderListings listings;
-        auto read = std::make_unique<forms::FolderReadAhead>(tree.path(), QStringLiteral("*.ico"));
+        files::StartFolderCache listings;
+        auto read = std::make_unique<files::BackgroundSnapshot>(tree.path(), QStringLiteral("*.ico"));
         read->wait();
         listings.readAhead(std::move(read));
-        QCOMPARE(sorted(listings.files(tree.path(), forms::NamePattern(QStringLiteral("*.txt")))),
+        QCOMPARE(sorted(listings.files(tree.path(), files::NamePattern(QStringLiteral("*.txt")))),
                  QStringList{"b.txt"});
         QCOMPARE(sorted(listings.subfolders(tree.path())), QStringList{"sub"});
     }
@@ -523,28 +523,28 @@ private slots:
     {
         Tree tree;
         const QString later = tree.path(QStringLiteral("later"));
-        forms::FolderListings listings;
-        auto read = std::make_unique<forms::FolderReadAhead>(later);
+        files::StartFolderCache listings;
+        auto read = std::make_unique<files::BackgroundSnapshot>(later);
         read->wait();
         listings.readAhead(std::move(read));
         tree.folder(QStringLiteral("later"));
         tree.file(QStringLiteral("later/a.ico"));
         QCOMPARE(sorted(listings.files(later, kIcons)), QStringList{"a.ico"});
         QCOMPARE(thrown([&] { listings.subfolders(tree.path(QStringLiteral("gone"))); }),
-                 int(forms::ErrorNumber::PathNotFound));
+                 int(base::ErrorNumber::PathNotFound));
     }
 
     void listsBuiltInTheFolderReadAheadShowWhatTheReadFound()
     {
         const LinkedOutside linked;
         Fixture f;
-        f.runtime.listings().readAhead(linked.readAheadThenTurn());
+        f.runtime.folders().readAhead(linked.readAheadThenTurn());
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(linked.start()));
         const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
-        QCOMPARE(forms::FolderReader::currentFolder(), linked.start());
-        forms::FileListBox files(kFileDef, &f.window, f.runtime);
-        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        QCOMPARE(files::FolderReader::currentFolder(), linked.start());
+        controls::FileListBox files(kFileDef, &f.window, f.runtime);
+        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
         QCOMPARE(entries(files), (QStringList{"here.ico", "link.ico"}));
         QVERIFY(entries(dirs).contains(linked.start() + QStringLiteral("/sub")));
         QVERIFY(!entries(dirs).contains(linked.start() + QStringLiteral("/link.ico")));
@@ -562,8 +562,8 @@ private slots:
         Fixture f;
         // The tree's folder is a drive of its own here, so the chain is short.
         f.fakes.volumes->listed.push_back({.name = QStringLiteral("Prueba"), .root = tree.path()});
-        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
-        QSignalSpy changes(&dirs, &forms::DirListBox::Change);
+        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        QSignalSpy changes(&dirs, &controls::DirListBox::Change);
         dirs.setPath(tree.path(QStringLiteral("sub")));
         QCOMPARE(changes.count(), 1);
         QCOMPARE(entries(dirs), (QStringList{tree.path(), tree.path("sub"), tree.path("sub/deeper")}));
@@ -598,11 +598,11 @@ private slots:
         Fixture f;
         f.fakes.volumes->listed.push_back({.name = QStringLiteral("Disco [CD]"), .root = tree.path("sub")});
         f.fakes.volumes->notReady << QStringLiteral("Disco [CD]");
-        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
         dirs.setPath(tree.path());
         const QStringList shown = entries(dirs);
-        QCOMPARE(thrown([&] { dirs.setPath(QStringLiteral("Disco [CD]")); }), forms::ErrorNumber::DeviceUnavailable);
-        QCOMPARE(thrown([&] { dirs.setPath(tree.path("sub/deeper")); }), forms::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(thrown([&] { dirs.setPath(QStringLiteral("Disco [CD]")); }), base::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(thrown([&] { dirs.setPath(tree.path("sub/deeper")); }), base::ErrorNumber::DeviceUnavailable);
         QCOMPARE(entries(dirs), shown);
         QCOMPARE(dirs.Path(), tree.path());
     }
@@ -612,9 +612,9 @@ private slots:
         ShownFolderList fixture;
         Tree &tree = fixture.tree;
         Fixture &f = fixture.f;
-        forms::DirListBox *dirs = fixture.dirs;
-        QSignalSpy clicks(dirs, &forms::DirListBox::Click);
-        QSignalSpy changes(dirs, &forms::DirListBox::Change);
+        controls::DirListBox *dirs = fixture.dirs;
+        QSignalSpy clicks(dirs, &controls::DirListBox::Click);
+        QSignalSpy changes(dirs, &controls::DirListBox::Change);
         const int sub = int(entries(*dirs).indexOf(tree.path("sub")));
         QVERIFY(sub > 0);
 
@@ -648,7 +648,7 @@ private slots:
         ShownFolderList fixture;
         Tree &tree = fixture.tree;
         Fixture &f = fixture.f;
-        forms::DirListBox *dirs = fixture.dirs;
+        controls::DirListBox *dirs = fixture.dirs;
         const QStringList shown = entries(*dirs);
         const int empty = int(shown.indexOf(tree.path("empty")));
         QVERIFY(::rmdir(FileNameCodec::encode(tree.path("empty")).constData()) == 0);
@@ -659,7 +659,7 @@ private slots:
         const auto &message = f.fakes.messageBox->shown.front();
         QCOMPARE(message.title, QStringLiteral("Orvanto"));
         QCOMPARE(message.prompt,
-                 forms::Runtime::errorMessage(RuntimeError(forms::ErrorNumber::PathNotFound, tree.path("empty"))));
+                 core::Runtime::errorMessage(RuntimeError(base::ErrorNumber::PathNotFound, tree.path("empty"))));
         QCOMPARE(dirs->Path(), tree.path());
         QCOMPARE(entries(*dirs), shown);
         QVERIFY(f.fakes.programExit->statuses.empty());
@@ -670,12 +670,12 @@ private slots:
         Fixture f;
         f.fakes.volumes->listed.push_back({.name = QStringLiteral("/media/ana/USB [FOTOS]"),
                                            .root = QStringLiteral("/media/ana/USB"),
-                                           .kind = forms::VolumeKind::Removable});
-        auto *drives = new forms::DriveListBox(kDriveDef, &f.window, f.runtime);
+                                           .kind = files::VolumeKind::Removable});
+        auto *drives = new controls::DriveListBox(kDriveDef, &f.window, f.runtime);
         QCOMPARE(drives->ListCount(), 2);
         QCOMPARE(drives->List(1), QStringLiteral("/media/ana/USB [FOTOS]"));
         QCOMPARE(drives->Drive(), QStringLiteral("/")); // the drive of the current folder
-        QSignalSpy changes(drives, &forms::DriveListBox::Change);
+        QSignalSpy changes(drives, &controls::DriveListBox::Change);
         drives->setDrive(QStringLiteral("/"));
         QCOMPARE(changes.count(), 0);
         drives->setDrive(QStringLiteral("/media/ana/USB [FOTOS]"));
@@ -683,13 +683,13 @@ private slots:
         QCOMPARE(drives->Drive(), QStringLiteral("/media/ana/USB [FOTOS]"));
         drives->setDrive(QStringLiteral("/media/ana/USB/Fotos/2024")); // the drive holding a folder
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(thrown([&] { drives->setDrive(QString()); }), forms::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(thrown([&] { drives->setDrive(QString()); }), base::ErrorNumber::DeviceUnavailable);
 
         // The stick taken out while chosen stays listed; a new disk shows up, nothing is raised.
         f.fakes.volumes->listed = {{.name = QStringLiteral("/"), .root = QStringLiteral("/")},
                                    {.name = QStringLiteral("/mnt/red"),
                                     .root = QStringLiteral("/mnt/red"),
-                                    .kind = forms::VolumeKind::Network}};
+                                    .kind = files::VolumeKind::Network}};
         drives->refresh();
         QCOMPARE(drives->ListCount(), 3);
         QCOMPARE(drives->Drive(), QStringLiteral("/media/ana/USB [FOTOS]"));
@@ -710,8 +710,8 @@ private slots:
         tree.folder(folder);
         tree.file(folder + QStringLiteral("/dentro.ico"));
         Fixture f;
-        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
-        forms::FileListBox files(kFileDef, &f.window, f.runtime);
+        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        controls::FileListBox files(kFileDef, &f.window, f.runtime);
         dirs.setPath(tree.path());
         const int row = int(entries(dirs).indexOf(tree.path(folder)));
         QVERIFY(row > 0);
@@ -726,16 +726,16 @@ private slots:
     {
         QVERIFY(!QGuiApplication::overrideCursor());
         {
-            const forms::BusyCursor busy;
-            forms::BusyCursor::tick(); // a quick fill shows nothing
+            const controls::BusyCursor busy;
+            controls::BusyCursor::tick(); // a quick fill shows nothing
             QVERIFY(!QGuiApplication::overrideCursor());
             QTest::qSleep(80);
-            forms::BusyCursor::tick();
+            controls::BusyCursor::tick();
             QVERIFY(QGuiApplication::overrideCursor());
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         }
         QVERIFY(!QGuiApplication::overrideCursor());
-        forms::BusyCursor::tick(); // no fill under way
+        controls::BusyCursor::tick(); // no fill under way
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
@@ -766,7 +766,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, name);
         QFETCH(bool, matches);
-        const forms::NamePattern p(pattern);
+        const files::NamePattern p(pattern);
         QCOMPARE(p.matches(name), matches);
         const QByteArray bytes = FileNameCodec::encode(name);
         QCOMPARE(p.matches(bytes.constData(), bytes.size()), matches);

@@ -8,7 +8,8 @@
 
 #include <QtTest>
 
-using namespace forms;
+using namespace base;
+using namespace core;
 using testing_support::FakeServices;
 
 namespace {

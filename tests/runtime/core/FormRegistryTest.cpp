@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QtTest>
 
+using namespace base;
+using namespace core;
 using namespace forms;
 using testing_support::FakeServices;
 

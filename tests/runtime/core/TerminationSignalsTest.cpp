@@ -25,8 +25,8 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(int, times);
-        forms::TerminationSignals watcher;
-        QSignalSpy received(&watcher, &forms::TerminationSignals::received);
+        core::TerminationSignals watcher;
+        QSignalSpy received(&watcher, &core::TerminationSignals::received);
         for (int i = 0; i < times; ++i)
             QCOMPARE(::raise(signal), 0); // the process would end here without the watcher
         QCOMPARE(received.count(), 0);    // nothing runs inside the signal handler
@@ -42,8 +42,8 @@ private slots:
         struct sigaction before = {};
         QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
         {
-            forms::TerminationSignals watcher;
-            QSignalSpy received(&watcher, &forms::TerminationSignals::received);
+            core::TerminationSignals watcher;
+            QSignalSpy received(&watcher, &core::TerminationSignals::received);
             struct sigaction now = {};
             QCOMPARE(::sigaction(SIGHUP, nullptr, &now), 0);
             QVERIFY(now.sa_handler == SIG_IGN);

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-using forms::FileNameCodec;
+using files::FileNameCodec;
 
 class FileNameCodecTest : public QObject {
     Q_OBJECT

@@ -2,10 +2,10 @@
 // A folder big enough for ext4 to index it by hash, read in ranges at once: every entry
 // exactly once, the same as one pass reads, and the lists' names the same.
 #include "files/IndexedFolder.h"
+#include "files/BackgroundSnapshot.h"
 #include "files/FileDescriptor.h"
 #include "files/FileNameCodec.h"
-#include "files/FolderListing.h"
-#include "files/FolderReadAhead.h"
+#include "files/FolderSnapshot.h"
 #include "files/NameOrder.h"
 #include "files/NamePattern.h"
 #include "files/OpenFolder.h"
@@ -21,13 +21,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using forms::FileNameCodec;
-using forms::FolderListing;
-using forms::IndexedFolder;
+using files::FileNameCodec;
+using files::FolderSnapshot;
+using files::IndexedFolder;
 
 namespace {
 
-const forms::NamePattern kIcons(QStringLiteral("*.ico ; *.ICO"));
+const files::NamePattern kIcons(QStringLiteral("*.ico ; *.ICO"));
 
 // A folder of 20,000 entries, in the build tree (on the disk, not in memory), with every
 // kind of entry and name the lists sort out: files that are icons in three cases and
@@ -97,7 +97,7 @@ private:
 QList<QByteArray> readdirNames(const QByteArray &folder)
 {
     QList<QByteArray> names;
-    forms::OpenFolder dir(folder.constData());
+    files::OpenFolder dir(folder.constData());
     while (const dirent *entry = dir.next())
         names.append(QByteArray(entry->d_name));
     std::sort(names.begin(), names.end());
@@ -140,7 +140,7 @@ private slots:
         if (!indexed_)
             QSKIP("the build tree is not on ext4, or ext4 did not index the folder by hash");
         QList<QByteArray> names;
-        const forms::FileDescriptor folder(::open(folder_->bytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const files::FileDescriptor folder(::open(folder_->bytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         QVERIFY(folder.valid());
         for (int i = 0; i < ranges; ++i) {
             const qsizetype before = names.size();
@@ -161,8 +161,8 @@ private slots:
 
     void aListingReadInRangesIsTheOneReadInOnePass()
     {
-        const FolderListing onePass = FolderListing::read(folder_->path(), nullptr, 1);
-        const FolderListing ranged = FolderListing::read(folder_->path(), nullptr, 4);
+        const FolderSnapshot onePass = FolderSnapshot::read(folder_->path(), nullptr, 1);
+        const FolderSnapshot ranged = FolderSnapshot::read(folder_->path(), nullptr, 4);
         QCOMPARE(onePass.error(), 0);
         QCOMPARE(ranged.error(), 0);
         QCOMPARE(onePass.ranges(), 1);
@@ -177,11 +177,11 @@ private slots:
         QCOMPARE(icons.size(), std::size_t(1900 + 300 + 30)); // links to a file count, to nothing not
         QCOMPARE(sorted(ranged.subfolders()), sorted(subfolders));
         QCOMPARE(sorted(ranged.files(kIcons).value()), sorted(icons));
-        const forms::NamePattern everything(QStringLiteral("*"));
+        const files::NamePattern everything(QStringLiteral("*"));
         QCOMPARE(sorted(ranged.files(everything).value()), sorted(onePass.files(everything).value()));
         // Read with a pick, in ranges or not, the same names are turned into text.
         for (const int threads : {1, 4}) {
-            const FolderListing picked = FolderListing::read(folder_->path(), &kIcons, threads);
+            const FolderSnapshot picked = FolderSnapshot::read(folder_->path(), &kIcons, threads);
             QCOMPARE(sorted(picked.subfolders()), sorted(subfolders));
             QCOMPARE(sorted(picked.files(kIcons).value()), sorted(icons));
         }
@@ -202,18 +202,18 @@ private slots:
     {
         QFETCH(int, threads);
         QFETCH(bool, sortedAhead);
-        const QLocale locale = forms::NameOrder::locale();
-        const FolderListing reference = FolderListing::read(folder_->path());
+        const QLocale locale = files::NameOrder::locale();
+        const FolderSnapshot reference = FolderSnapshot::read(folder_->path());
         std::vector<QString> icons = reference.files(kIcons).value();
         std::vector<QString> subfolders = reference.subfolders();
-        forms::NameOrder::sort(icons, locale);
-        forms::NameOrder::sort(subfolders, locale);
+        files::NameOrder::sort(icons, locale);
+        files::NameOrder::sort(subfolders, locale);
 
-        FolderListing listing = FolderListing::read(folder_->path(), &kIcons, threads);
+        FolderSnapshot listing = FolderSnapshot::read(folder_->path(), &kIcons, threads);
         if (sortedAhead)
             listing.sort(locale, threads);
         // Another pattern's files were not kept: the listing cannot tell them.
-        QVERIFY(!listing.takeFiles(forms::NamePattern(QStringLiteral("*.txt")), locale));
+        QVERIFY(!listing.takeFiles(files::NamePattern(QStringLiteral("*.txt")), locale));
         QCOMPARE(listing.takeFiles(kIcons, locale).value(), icons);
         QCOMPARE(listing.takeSubfolders(locale), subfolders);
     }
@@ -228,13 +228,13 @@ private slots:
     void aFolderReadAheadSortsOnceGivenTheLocale()
     {
         QFETCH(bool, given);
-        const QLocale locale = forms::NameOrder::locale();
-        std::vector<QString> icons = FolderListing::read(folder_->path()).files(kIcons).value();
-        forms::NameOrder::sort(icons, locale);
-        forms::FolderReadAhead ahead(folder_->path(), kIcons.text());
+        const QLocale locale = files::NameOrder::locale();
+        std::vector<QString> icons = FolderSnapshot::read(folder_->path()).files(kIcons).value();
+        files::NameOrder::sort(icons, locale);
+        files::BackgroundSnapshot ahead(folder_->path(), kIcons.text());
         if (given)
             ahead.sortIn(locale);
-        FolderListing listing = ahead.take();
+        FolderSnapshot listing = ahead.take();
         QCOMPARE(listing.error(), 0);
         QCOMPARE(listing.takeFiles(kIcons, locale).value(), icons);
     }
@@ -243,11 +243,11 @@ private slots:
     {
         QTemporaryDir small(QDir::currentPath() + QStringLiteral("/small-XXXXXX"));
         QVERIFY(QDir(small.path()).mkdir(QStringLiteral("sub")));
-        const FolderListing listing = FolderListing::read(small.path(), &kIcons, 4);
+        const FolderSnapshot listing = FolderSnapshot::read(small.path(), &kIcons, 4);
         QCOMPARE(listing.error(), 0);
         QCOMPARE(listing.ranges(), 1);
         QCOMPARE(listing.subfolders(), std::vector<QString>{QStringLiteral("sub")});
-        QCOMPARE(FolderListing::read(small.path() + QStringLiteral("/gone"), &kIcons, 4).error(), ENOENT);
+        QCOMPARE(FolderSnapshot::read(small.path() + QStringLiteral("/gone"), &kIcons, 4).error(), ENOENT);
     }
 
 private:

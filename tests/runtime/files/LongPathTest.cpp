@@ -5,8 +5,8 @@
 #include "IconFileWriter.h"
 #include "base/RuntimeError.h"
 #include "files/FileDescriptor.h"
-#include "files/FolderListing.h"
 #include "files/FolderReader.h"
+#include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NamePattern.h"
 #include "files/PathOpen.h"
@@ -19,13 +19,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using forms::FolderListing;
-using forms::FolderReader;
-using forms::RuntimeError;
+using base::RuntimeError;
+using files::FolderReader;
+using files::FolderSnapshot;
 
 namespace {
 
-const forms::NamePattern kIcons(QStringLiteral("*.ico"));
+const files::NamePattern kIcons(QStringLiteral("*.ico"));
 
 QStringList sorted(const std::vector<QString> &names)
 {
@@ -92,14 +92,14 @@ private slots:
     void aListingOfADeepFolderIsTheReadersAndTellsItsChanges()
     {
         QFETCH(int, threads);
-        for (const forms::NamePattern *pick : {static_cast<const forms::NamePattern *>(nullptr), &kIcons}) {
-            const FolderListing listing = FolderListing::read(deep_->path(), pick, threads);
+        for (const files::NamePattern *pick : {static_cast<const files::NamePattern *>(nullptr), &kIcons}) {
+            const FolderSnapshot listing = FolderSnapshot::read(deep_->path(), pick, threads);
             QCOMPARE(listing.error(), 0);
             QVERIFY(listing.isCurrent());
             QCOMPARE(sorted(listing.subfolders()), sorted(FolderReader::subfolders(deep_->path())));
             QCOMPARE(sorted(listing.files(kIcons).value()), sorted(FolderReader::files(deep_->path(), kIcons)));
         }
-        const FolderListing before = FolderListing::read(deep_->path(), nullptr, threads);
+        const FolderSnapshot before = FolderSnapshot::read(deep_->path(), nullptr, threads);
         QVERIFY(deep_->makeFile("d.ico"));
         QVERIFY(!before.isCurrent());
         QVERIFY(::unlinkat(FolderDescriptor(*deep_).get(), "d.ico", 0) == 0);
@@ -112,11 +112,11 @@ private slots:
         QVERIFY(big.isValid());
         for (int i = 0; i < 2000; ++i)
             QVERIFY(big.makeFile("icono" + QByteArray::number(i) + ".ico"));
-        const forms::FileDescriptor fd(forms::PathOpen::open(big.bytes().constData(), O_RDONLY | O_DIRECTORY));
+        const files::FileDescriptor fd(files::PathOpen::open(big.bytes().constData(), O_RDONLY | O_DIRECTORY));
         QVERIFY(fd.valid());
-        if (!forms::IndexedFolder::isIndexed(fd.get()))
+        if (!files::IndexedFolder::isIndexed(fd.get()))
             QSKIP("the build tree is not on ext4, or ext4 did not index the folder by hash");
-        const FolderListing ranged = FolderListing::read(big.path(), &kIcons, 4);
+        const FolderSnapshot ranged = FolderSnapshot::read(big.path(), &kIcons, 4);
         QCOMPARE(ranged.error(), 0);
         QCOMPARE(ranged.ranges(), 4);
         QCOMPARE(sorted(ranged.files(kIcons).value()), sorted(FolderReader::files(big.path(), kIcons)));
@@ -138,28 +138,30 @@ private slots:
         QFETCH(QString, below);
         QFETCH(int, listingError);
         const QString folder = deep_->path() + QLatin1Char('/') + below;
-        QCOMPARE(FolderListing::read(folder, &kIcons, 4).error(), listingError);
-        QCOMPARE(errorNumberOf([&] { FolderReader::subfolders(folder); }), int(forms::ErrorNumber::PathNotFound));
-        QCOMPARE(errorNumberOf([&] { FolderReader::files(folder, kIcons); }), int(forms::ErrorNumber::PathNotFound));
+        QCOMPARE(FolderSnapshot::read(folder, &kIcons, 4).error(), listingError);
+        QCOMPARE(errorNumberOf([&] { FolderReader::subfolders(folder); }), int(base::ErrorNumber::PathNotFound));
+        QCOMPARE(errorNumberOf([&] { FolderReader::files(folder, kIcons); }), int(base::ErrorNumber::PathNotFound));
     }
 
     void anIconInADeepFolderIsRead()
     {
-        const forms::PicturePtr picture = forms::FilePictureLoader::read(deep_->path() + QStringLiteral("/figura.ico"));
+        const pictures::PicturePtr picture =
+            pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/figura.ico"));
         QVERIFY(picture);
         QCOMPARE(picture->images().front().image.pixel(8, 8), qRgba(0xC8, 0x0A, 0x0A, 255));
         // A missing file there is a missing file, not a missing folder.
-        QCOMPARE(errorNumberOf([&] { forms::FilePictureLoader::read(deep_->path() + QStringLiteral("/no.ico")); }),
-                 int(forms::ErrorNumber::FileNotFound));
-        QCOMPARE(errorNumberOf([&] { forms::FilePictureLoader::read(deep_->path() + QStringLiteral("/nada/no.ico")); }),
-                 int(forms::ErrorNumber::PathNotFound));
+        QCOMPARE(errorNumberOf([&] { pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/no.ico")); }),
+                 int(base::ErrorNumber::FileNotFound));
+        QCOMPARE(
+            errorNumberOf([&] { pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/nada/no.ico")); }),
+            int(base::ErrorNumber::PathNotFound));
     }
 
 private:
     // The deep folder opened, for what the test undoes.
-    static forms::FileDescriptor FolderDescriptor(const DeepFolder &folder)
+    static files::FileDescriptor FolderDescriptor(const DeepFolder &folder)
     {
-        return forms::FileDescriptor(forms::PathOpen::open(folder.bytes().constData(), O_RDONLY | O_DIRECTORY));
+        return files::FileDescriptor(files::PathOpen::open(folder.bytes().constData(), O_RDONLY | O_DIRECTORY));
     }
 
     QTemporaryDir place_{QDir::currentPath() + QStringLiteral("/long-XXXXXX")};

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <random>
 
-using forms::NameOrder;
+using files::NameOrder;
 
 namespace {
 

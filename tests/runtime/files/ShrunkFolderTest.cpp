@@ -5,7 +5,7 @@
 // empty in every way), each is read in ranges exactly as one pass reads it.
 #include "files/FileDescriptor.h"
 #include "files/FileNameCodec.h"
-#include "files/FolderListing.h"
+#include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NamePattern.h"
 
@@ -24,14 +24,14 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-using forms::FileNameCodec;
-using forms::FolderListing;
-using forms::IndexedFolder;
+using files::FileNameCodec;
+using files::FolderSnapshot;
+using files::IndexedFolder;
 
 namespace {
 
-const forms::NamePattern kIcons(QStringLiteral("*.ico"));
-const forms::NamePattern kEverything(QStringLiteral("*"));
+const files::NamePattern kIcons(QStringLiteral("*.ico"));
+const files::NamePattern kEverything(QStringLiteral("*"));
 constexpr int kFill = 3000; // entries a shrunk folder held once: dozens of blocks
 
 bool isExt4(const QString &folder)
@@ -95,7 +95,7 @@ struct Placed {
 std::vector<Placed> placesOf(const QByteArray &folder)
 {
     std::vector<Placed> found;
-    const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     alignas(dirent64) static char buffer[1 << 20];
     std::uint64_t position = 0;
     for (ssize_t got; fd.valid() && (got = ::getdents64(fd.get(), buffer, sizeof buffer)) > 0;) {
@@ -113,7 +113,7 @@ std::vector<Placed> placesOf(const QByteArray &folder)
 
 bool indexed(const QByteArray &folder)
 {
-    const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.valid() && IndexedFolder::isIndexed(fd.get());
 }
 
@@ -220,7 +220,7 @@ QList<QByteArray> namesIn(const std::vector<Placed> &places, std::uint64_t begin
 QList<QByteArray> readRange(const QByteArray &folder, std::uint64_t begin, std::uint64_t end, int &error)
 {
     QList<QByteArray> names;
-    const forms::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const files::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     error =
         IndexedFolder::readRange(fd.get(), begin, end, [&](const char *name, std::size_t length, unsigned char, int) {
             if (name[0] != '.')
@@ -232,10 +232,10 @@ QList<QByteArray> readRange(const QByteArray &folder, std::uint64_t begin, std::
 // Read in `ranges` ranges, the folder's listing is the one-pass listing, entry for entry.
 void compareWithOnePass(const QString &folder, int ranges)
 {
-    const FolderListing onePass = FolderListing::read(folder, nullptr, 1);
+    const FolderSnapshot onePass = FolderSnapshot::read(folder, nullptr, 1);
     QCOMPARE(onePass.error(), 0);
-    for (const forms::NamePattern *pick : {static_cast<const forms::NamePattern *>(nullptr), &kIcons}) {
-        const FolderListing ranged = FolderListing::read(folder, pick, ranges);
+    for (const files::NamePattern *pick : {static_cast<const files::NamePattern *>(nullptr), &kIcons}) {
+        const FolderSnapshot ranged = FolderSnapshot::read(folder, pick, ranges);
         QCOMPARE(ranged.error(), 0);
         QCOMPARE(ranged.ranges(), ranges); // read in ranges indeed, not in one pass
         QCOMPARE(sorted(ranged.subfolders()), sorted(onePass.subfolders()));
@@ -391,7 +391,7 @@ private slots:
         }
         for (const int ranges : {2, 3, 4, 8})
             compareWithOnePass(FileNameCodec::decode(path), ranges);
-        QCOMPARE(FolderListing::read(FileNameCodec::decode(path), nullptr, 4).files(kIcons).value().size(), kept);
+        QCOMPARE(FolderSnapshot::read(FileNameCodec::decode(path), nullptr, 4).files(kIcons).value().size(), kept);
     }
 
 private:

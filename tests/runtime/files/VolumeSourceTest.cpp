@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
-using forms::MountedVolumeSource;
-using forms::Volume;
-using forms::VolumeKind;
+using files::MountedVolumeSource;
+using files::Volume;
+using files::VolumeKind;
 
 Q_DECLARE_METATYPE(VolumeKind)
 
@@ -173,7 +173,7 @@ private slots:
         const std::vector<Volume> volumes = {{.name = "/", .root = "/"},
                                              {.name = "/home", .root = "/home"},
                                              {.name = "/home/ana/red", .root = "/home/ana/red"}};
-        const auto holder = forms::VolumeSource::holding(volumes, path);
+        const auto holder = files::VolumeSource::holding(volumes, path);
         QVERIFY(holder);
         QCOMPARE(holder->root, root);
     }

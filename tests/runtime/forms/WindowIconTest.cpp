@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <utility>
 
+using namespace base;
+using namespace pictures;
+using namespace core;
 using namespace forms;
 using testing_support::FakeServices;
 

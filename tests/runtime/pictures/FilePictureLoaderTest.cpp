@@ -16,11 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ErrorNumber = forms::ErrorNumber;
-using forms::FileNameCodec;
-using forms::FilePictureLoader;
-using forms::Picture;
-using forms::RuntimeError;
+namespace ErrorNumber = base::ErrorNumber;
+using base::RuntimeError;
+using files::FileNameCodec;
+using pictures::FilePictureLoader;
+using pictures::Picture;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 
@@ -108,13 +108,13 @@ private slots:
 
     void iconAndCursor()
     {
-        const forms::PicturePtr icon = FilePictureLoader::read(at("icon.ico"));
+        const pictures::PicturePtr icon = FilePictureLoader::read(at("icon.ico"));
         QCOMPARE(icon->kind(), Picture::Kind::Icon);
         QCOMPARE(icon->images().size(), 1u);
         QCOMPARE(icon->images().front().image.pixel(0, 0), 0u);
         QCOMPARE(icon->images().front().image.pixel(1, 0), qRgb(0, 255, 0));
 
-        const forms::PicturePtr cursor = FilePictureLoader::read(at("pointer.cur"));
+        const pictures::PicturePtr cursor = FilePictureLoader::read(at("pointer.cur"));
         QCOMPARE(cursor->kind(), Picture::Kind::Cursor);
         QCOMPARE(cursor->images().front().hotSpot, QPoint(1, 1));
     }
@@ -129,24 +129,24 @@ private slots:
         const QByteArray changed = IconFileWriter::icon({IconFileWriter::entryFor(recoloured)});
         QCOMPARE(changed.size(), original.size());
         QVERIFY(changed != original);
-        const auto lastPixel = [](const forms::PicturePtr &p) { return p->images().front().image.pixel(1, 1); };
+        const auto lastPixel = [](const pictures::PicturePtr &p) { return p->images().front().image.pixel(1, 1); };
 
         FilePictureLoader loader;
         write(path, original);
-        const forms::PicturePtr first = loader.load(QFile::decodeName(path));
+        const pictures::PicturePtr first = loader.load(QFile::decodeName(path));
         QCOMPARE(loader.load(QFile::decodeName(path)), first);
         write(path + ".copy", original); // another file, the same bytes
         QCOMPARE(loader.load(QFile::decodeName(path + ".copy")), first);
 
         write(path, changed);
-        const forms::PicturePtr second = loader.load(QFile::decodeName(path));
+        const pictures::PicturePtr second = loader.load(QFile::decodeName(path));
         QVERIFY(second != first);
         QCOMPARE(lastPixel(second), qRgb(0x12, 0x34, 0x56));
         QCOMPARE(lastPixel(first), qRgb(255, 255, 255)); // the first picture stays as it was
         QCOMPARE(loader.load(QFile::decodeName(path)), second);
 
         write(path, original); // back again: decoded again, with the first one's pixels
-        const forms::PicturePtr third = loader.load(QFile::decodeName(path));
+        const pictures::PicturePtr third = loader.load(QFile::decodeName(path));
         QVERIFY(third != second);
         QCOMPARE(lastPixel(third), lastPixel(first));
     }
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(refusals(5), 5);
         QCOMPARE(loader.decodes(), 1);
         write(name, good);
-        const forms::PicturePtr picture = loader.load(path);
+        const pictures::PicturePtr picture = loader.load(path);
         QCOMPARE(loader.decodes(), 2);
         write(name, hostile);
         QCOMPARE(refusals(5), 5);
@@ -209,7 +209,7 @@ private slots:
         const QByteArray good = IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())});
         write(name, good);
         FilePictureLoader loader;
-        const forms::PicturePtr before = loader.load(path);
+        const pictures::PicturePtr before = loader.load(path);
         if (failure == QLatin1String("remove") || failure == QLatin1String("folder"))
             QVERIFY(::unlink(name.constData()) == 0);
         if (failure == QLatin1String("folder"))
@@ -262,7 +262,7 @@ private slots:
         QFETCH(QSize, size);
         const QString path = at(QStringLiteral("really-%1.ico").arg(QString::fromLatin1(QTest::currentDataTag())));
         write(QFile::encodeName(path), data);
-        const forms::PicturePtr picture = FilePictureLoader::read(path);
+        const pictures::PicturePtr picture = FilePictureLoader::read(path);
         QCOMPARE(picture->kind(), Picture::Kind::Bitmap);
         QCOMPARE(picture->images().size(), 1u);
         const QImage &image = picture->images().front().image;
@@ -284,7 +284,7 @@ private slots:
 
     void qtResourcePath()
     {
-        const forms::PicturePtr picture = FilePictureLoader::read(QStringLiteral(":/orvanto/program.ico"));
+        const pictures::PicturePtr picture = FilePictureLoader::read(QStringLiteral(":/orvanto/program.ico"));
         QCOMPARE(picture->kind(), Picture::Kind::Icon);
         QVERIFY(!picture->images().empty());
         QCOMPARE(errorOf(QStringLiteral(":/orvanto/missing.ico")), ErrorNumber::FileNotFound);

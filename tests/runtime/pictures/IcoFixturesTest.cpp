@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-using forms::FilePictureLoader;
-using forms::Picture;
-using forms::RuntimeError;
+using base::RuntimeError;
+using pictures::FilePictureLoader;
+using pictures::Picture;
 
 namespace {
 
@@ -56,7 +56,7 @@ private slots:
     {
         QFETCH(QString, icon);
         const QDir root(fixtures());
-        const forms::PicturePtr picture = FilePictureLoader::read(root.filePath(icon));
+        const pictures::PicturePtr picture = FilePictureLoader::read(root.filePath(icon));
         QImage expected(root.filePath(icon + QStringLiteral(".ref.png")));
         QVERIFY(!expected.isNull());
         // The reference is the largest image that library reads, and it reads no PNG entries:
@@ -80,14 +80,14 @@ private slots:
     {
         QFETCH(QString, file);
         try {
-            const forms::PicturePtr picture = FilePictureLoader::read(QDir(fixtures()).filePath(file));
+            const pictures::PicturePtr picture = FilePictureLoader::read(QDir(fixtures()).filePath(file));
             QVERIFY(!file.contains(QLatin1String("fail--")));
             for (const Picture::Entry &entry : picture->images()) {
                 QVERIFY(!entry.image.isNull());
                 QCOMPARE(entry.image.format(), QImage::Format_ARGB32_Premultiplied);
             }
         } catch (const RuntimeError &error) {
-            QCOMPARE(error.number(), forms::ErrorNumber::InvalidPicture);
+            QCOMPARE(error.number(), base::ErrorNumber::InvalidPicture);
         }
     }
 
@@ -115,11 +115,11 @@ private slots:
         QFETCH(QString, sizes);
         QStringList seen;
         try {
-            const forms::PicturePtr picture = FilePictureLoader::read(QDir(fixtures()).filePath(file));
+            const pictures::PicturePtr picture = FilePictureLoader::read(QDir(fixtures()).filePath(file));
             for (const Picture::Entry &entry : picture->images())
                 seen << QStringLiteral("%1x%2").arg(entry.image.width()).arg(entry.image.height());
         } catch (const RuntimeError &error) {
-            QCOMPARE(error.number(), forms::ErrorNumber::InvalidPicture);
+            QCOMPARE(error.number(), base::ErrorNumber::InvalidPicture);
         }
         QCOMPARE(seen.join(QLatin1Char(' ')), sizes);
     }
@@ -154,13 +154,13 @@ private slots:
         QFETCH(QByteArray, png);
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t *>(png.constData()),
                                                   static_cast<std::size_t>(png.size()));
-        const std::optional<forms::PngDecoder::Header> header = forms::PngDecoder::header(bytes);
+        const std::optional<pictures::PngDecoder::Header> header = pictures::PngDecoder::header(bytes);
         QVERIFY(header);
-        QVERIFY(forms::PngDecoder::reads(*header));
+        QVERIFY(pictures::PngDecoder::reads(*header));
         QImage qt;
         QVERIFY(qt.loadFromData(png, "PNG"));
         qt.convertTo(QImage::Format_ARGB32_Premultiplied);
-        const QImage ours = forms::PngDecoder::decode(bytes);
+        const QImage ours = pictures::PngDecoder::decode(bytes);
         QCOMPARE(ours.size(), qt.size());
         QCOMPARE(ours.format(), qt.format());
         for (int y = 0; y < qt.height(); ++y)

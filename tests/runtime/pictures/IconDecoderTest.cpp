@@ -13,8 +13,8 @@
 
 #include <functional>
 
-using forms::IconDecoder;
-using forms::Picture;
+using pictures::IconDecoder;
+using pictures::Picture;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 using Bitmap = IconFileWriter::Bitmap;

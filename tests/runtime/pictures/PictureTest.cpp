@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-using forms::Picture;
+using pictures::Picture;
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-using forms::IconDecoder;
-using forms::PngDecoder;
+using pictures::IconDecoder;
+using pictures::PngDecoder;
 using testing_support::IconFileWriter;
 using testing_support::PngFileWriter;
 
@@ -114,7 +114,7 @@ QImage qtReads(const QByteArray &png)
 // The images the decoder gives for an icon with this PNG as its one entry. With
 // ORVANTO_FUZZ_SEEDS set to a folder, each small icon is also written there, named by its
 // hash, as seeds that lead the fuzz target into the PNG reader.
-std::vector<forms::Picture::Entry> decodeEntry(const QByteArray &png)
+std::vector<pictures::Picture::Entry> decodeEntry(const QByteArray &png)
 {
     IconFileWriter::Entry entry;
     entry.data = png;
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(PngDecoder::reads(*header));
         const QImage expected = qtReads(png);
         QVERIFY2(!expected.isNull(), "Qt's reader reads the made file");
-        const std::vector<forms::Picture::Entry> images = decodeEntry(png);
+        const std::vector<pictures::Picture::Entry> images = decodeEntry(png);
         QCOMPARE(images.size(), 1u);
         QCOMPARE(images.front().image.format(), QImage::Format_ARGB32_Premultiplied);
         QVERIFY(samePixels(images.front().image, expected));
@@ -616,7 +616,7 @@ private slots:
         QFETCH(QByteArray, trns);
         QFETCH(bool, qtRight);
         const QByteArray png = write(made);
-        const std::vector<forms::Picture::Entry> images = decodeEntry(png);
+        const std::vector<pictures::Picture::Entry> images = decodeEntry(png);
         QCOMPARE(images.size(), 1u);
         QCOMPARE(images.front().bitDepth, made.bitDepth * channels(made.colourType));
         const QImage expected = reference(made, trns);

@@ -86,8 +86,8 @@ int main(int argc, char **argv)
     for (const QString &path : args.mid(1)) {
         int images = 0;
         try {
-            images = static_cast<int>(forms::FilePictureLoader::read(path)->images().size());
-        } catch (const forms::RuntimeError &) {
+            images = static_cast<int>(pictures::FilePictureLoader::read(path)->images().size());
+        } catch (const base::RuntimeError &) {
         }
         std::printf("%s: %d\n", qPrintable(QFileInfo(path).fileName()), images);
     }

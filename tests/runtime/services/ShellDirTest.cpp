@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
-using namespace forms;
+using namespace base;
+using namespace files;
+using namespace services;
 
 namespace {
 void writeScript(const QString &path, const QString &marker)

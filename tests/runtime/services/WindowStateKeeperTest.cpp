@@ -28,7 +28,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(int, kept);
         QWidget window;
-        new forms::WindowStateKeeper(window, Qt::WindowStates(refused));
+        new services::WindowStateKeeper(window, Qt::WindowStates(refused));
         window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// One reading of a folder that serves both lists: its visible subfolders and its visible
+// A snapshot of a folder: one reading that serves both lists, its visible subfolders and its visible
 // ordinary files, kept as the system names them, with a stamp that tells whether the folder
 // has changed since. The read touches nothing but the file system and reports a failure as
 // a value, so that it may run on a thread of its own.
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-namespace forms {
+namespace files {
 
 class NamePattern;
 
-class FolderListing {
+class FolderSnapshot {
 public:
     // Reads the folder; a failure is kept (see error()), never thrown. An ext4 folder with a
     // hash index is read by up to `threads` threads at once, each a range of it (see
@@ -27,9 +27,9 @@ public:
     // takeSubfolders() and takeFiles(), and keep no other name: in a folder of many files
     // few of which the pattern accepts, keeping them all would cost more than the read.
     // Nothing here reads the environment or the locale.
-    static FolderListing read(const QString &folder, const NamePattern *pick = nullptr, int threads = 1);
-    // A listing of the folder that could not be made.
-    static FolderListing failed(const QString &folder);
+    static FolderSnapshot read(const QString &folder, const NamePattern *pick = nullptr, int threads = 1);
+    // A snapshot of the folder that could not be made.
+    static FolderSnapshot failed(const QString &folder);
 
     const QString &folder() const noexcept { return folder_; }
     // The system's error number when the folder could not be read (-1 when it was not
@@ -97,4 +97,4 @@ private:
     std::optional<QLocale> sortedIn_;
 };
 
-} // namespace forms
+} // namespace files

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A folder read on a worker thread while the program goes on.
-#include "FolderReadAhead.h"
+// A folder's snapshot taken on a worker thread while the program goes on.
+#include "BackgroundSnapshot.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -14,9 +14,9 @@
 #include <sched.h>
 #endif
 
-namespace forms {
+namespace files {
 
-struct FolderReadAhead::Order {
+struct BackgroundSnapshot::Order {
     std::mutex mutex;
     std::condition_variable told;
     bool decided = false;
@@ -41,7 +41,7 @@ struct FolderReadAhead::Order {
     }
 };
 
-int FolderReadAhead::threads()
+int BackgroundSnapshot::threads()
 {
 #ifdef Q_OS_LINUX
     cpu_set_t cores;
@@ -51,46 +51,46 @@ int FolderReadAhead::threads()
     return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
 }
 
-FolderReadAhead::FolderReadAhead(QString folder, const QString &pick)
+BackgroundSnapshot::BackgroundSnapshot(QString folder, const QString &pick)
     : folder_(std::move(folder)), order_(std::make_shared<Order>())
 {
     // The pattern is made here, on the program's thread; the worker uses it only where it
-    // compares bytes (see FolderListing::read).
+    // compares bytes (see FolderSnapshot::read).
     std::optional<NamePattern> pattern;
     if (!pick.isEmpty())
         pattern.emplace(pick);
     try {
         read_ = std::async(
             std::launch::async, [folder = folder_, pattern = std::move(pattern), order = order_, threads = threads()] {
-                FolderListing listing = FolderListing::read(folder, pattern ? &*pattern : nullptr, threads);
+                FolderSnapshot snapshot = FolderSnapshot::read(folder, pattern ? &*pattern : nullptr, threads);
                 if (const std::optional<QLocale> locale = order->await())
-                    listing.sort(*locale, threads);
-                return listing;
+                    snapshot.sort(*locale, threads);
+                return snapshot;
             });
     } catch (const std::system_error &) {
         // No thread to be had: nothing is read ahead, and the lists read the folder themselves.
     }
 }
 
-FolderReadAhead::~FolderReadAhead()
+BackgroundSnapshot::~BackgroundSnapshot()
 {
     // The worker is not left waiting for a locale that will never come.
     order_->decide(std::nullopt);
 }
 
-void FolderReadAhead::sortIn(const QLocale &locale)
+void BackgroundSnapshot::sortIn(const QLocale &locale)
 {
     order_->decide(locale);
 }
 
-void FolderReadAhead::wait() const
+void BackgroundSnapshot::wait() const
 {
     order_->decide(std::nullopt);
     if (read_.valid())
         read_.wait();
 }
 
-FolderListing FolderReadAhead::take()
+FolderSnapshot BackgroundSnapshot::take()
 {
     order_->decide(std::nullopt);
     try {
@@ -99,7 +99,7 @@ FolderListing FolderReadAhead::take()
     } catch (const std::bad_alloc &) {
         // The lists read the folder again, and meet the shortage themselves.
     }
-    return FolderListing::failed(folder_);
+    return FolderSnapshot::failed(folder_);
 }
 
-} // namespace forms
+} // namespace files

@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 
-namespace forms {
+namespace controls {
 
 class BusyCursor {
 public:
@@ -13,8 +13,9 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 
-    // Called now and then by long work: shows the busy cursor once the innermost fill
-    // under way has run longer than a user waits without a sign.
+    // Called now and then by long work (a folder read reports its progress here): shows the
+    // busy cursor once the innermost fill under way has run longer than a user waits without
+    // a sign.
     static void tick();
 
 private:
@@ -23,4 +24,4 @@ private:
     bool shown_ = false;
 };
 
-} // namespace forms
+} // namespace controls

@@ -10,7 +10,7 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace forms {
+namespace controls {
 
 namespace {
 constexpr qint64 kPatienceMs = 50;
@@ -46,4 +46,4 @@ void BusyCursor::tick()
 #endif
 }
 
-} // namespace forms
+} // namespace controls

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// One reading of a folder that serves both lists, with a stamp that tells whether the folder
+// A snapshot of a folder: one reading that serves both lists, with a stamp that tells whether the folder
 // has changed since.
-#include "FolderListing.h"
+#include "FolderSnapshot.h"
 
 #include "FileNameCodec.h"
 #include "NameOrder.h"
@@ -27,25 +27,25 @@
 #include "IndexedFolder.h"
 #endif
 
-namespace forms {
+namespace files {
 
 #ifdef Q_OS_WIN
 
 // Windows has no cheap stamp of a folder's entries here: nothing is read ahead, and the
 // lists read the folder themselves.
-FolderListing FolderListing::read(const QString &folder, const NamePattern *, int)
+FolderSnapshot FolderSnapshot::read(const QString &folder, const NamePattern *, int)
 {
     return failed(folder);
 }
 
-int FolderListing::stampOf(const QByteArray &, Stamp &)
+int FolderSnapshot::stampOf(const QByteArray &, Stamp &)
 {
     return -1;
 }
 
 #else
 
-int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
+int FolderSnapshot::stampOf(const QByteArray &path, Stamp &stamp)
 {
     struct stat info = {};
     if (PathOpen::status(path.constData(), info) != 0)
@@ -59,7 +59,7 @@ int FolderListing::stampOf(const QByteArray &path, Stamp &stamp)
     return 0;
 }
 
-void FolderListing::Finds::keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick)
+void FolderSnapshot::Finds::keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick)
 {
     if (!pick) {
         entries.push_back({std::uint32_t(names.size()), std::uint32_t(length), isFolder});
@@ -75,7 +75,7 @@ void FolderListing::Finds::keep(const char *name, std::size_t length, bool isFol
 // One pass of readdir, keeping folders and ordinary files; the type as FolderReader takes
 // it: from the directory where the file system gives it, from stat (following links) where
 // it does not or where the entry is a link.
-int FolderListing::readInOnePass(const QByteArray &path, const NamePattern *pick, Finds &found)
+int FolderSnapshot::readInOnePass(const QByteArray &path, const NamePattern *pick, Finds &found)
 {
     OpenFolder dir(path.constData());
     if (!dir.valid())
@@ -92,8 +92,8 @@ int FolderListing::readInOnePass(const QByteArray &path, const NamePattern *pick
 }
 
 #ifdef Q_OS_LINUX
-bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick, int threads,
-                                 std::vector<Finds> &finds)
+bool FolderSnapshot::readInRanges(const QByteArray &path, const NamePattern *pick, int threads,
+                                  std::vector<Finds> &finds)
 {
     if (threads < 2)
         return false;
@@ -149,7 +149,7 @@ bool FolderListing::readInRanges(const QByteArray &path, const NamePattern *pick
            IndexedFolder::isIndexed(folder.get());
 }
 #else
-bool FolderListing::readInRanges(const QByteArray &, const NamePattern *, int, std::vector<Finds> &)
+bool FolderSnapshot::readInRanges(const QByteArray &, const NamePattern *, int, std::vector<Finds> &)
 {
     return false;
 }
@@ -157,32 +157,32 @@ bool FolderListing::readInRanges(const QByteArray &, const NamePattern *, int, s
 
 // The stamp is taken first, so that a change made while the folder is read shows as a
 // change afterwards.
-FolderListing FolderListing::read(const QString &folder, const NamePattern *pick, int threads)
+FolderSnapshot FolderSnapshot::read(const QString &folder, const NamePattern *pick, int threads)
 {
-    FolderListing listing;
-    listing.folder_ = folder;
+    FolderSnapshot snapshot;
+    snapshot.folder_ = folder;
     const QByteArray path = FileNameCodec::encode(folder);
-    listing.error_ = stampOf(path, listing.stamp_);
-    if (listing.error_ != 0)
-        return listing;
+    snapshot.error_ = stampOf(path, snapshot.stamp_);
+    if (snapshot.error_ != 0)
+        return snapshot;
     if (pick && !pick->comparesBytesOnly())
         pick = nullptr;
     std::vector<Finds> finds;
     if (!readInRanges(path, pick, threads, finds)) {
         finds.assign(1, Finds{});
-        listing.error_ = readInOnePass(path, pick, finds[0]);
-        if (listing.error_ != 0)
-            return listing;
+        snapshot.error_ = readInOnePass(path, pick, finds[0]);
+        if (snapshot.error_ != 0)
+            return snapshot;
     }
     if (pick)
-        listing.pickedBy_ = pick->text();
-    listing.take(finds, pick != nullptr);
-    return listing;
+        snapshot.pickedBy_ = pick->text();
+    snapshot.take(finds, pick != nullptr);
+    return snapshot;
 }
 
 #endif
 
-void FolderListing::take(std::vector<Finds> &finds, bool decoded)
+void FolderSnapshot::take(std::vector<Finds> &finds, bool decoded)
 {
     ranges_ = int(finds.size());
     std::size_t names = 0, entries = 0, subfolders = 0, picked = 0;
@@ -215,21 +215,21 @@ void FolderListing::take(std::vector<Finds> &finds, bool decoded)
     }
 }
 
-FolderListing FolderListing::failed(const QString &folder)
+FolderSnapshot FolderSnapshot::failed(const QString &folder)
 {
-    FolderListing listing;
-    listing.folder_ = folder;
-    listing.error_ = -1;
-    return listing;
+    FolderSnapshot snapshot;
+    snapshot.folder_ = folder;
+    snapshot.error_ = -1;
+    return snapshot;
 }
 
-bool FolderListing::isCurrent() const
+bool FolderSnapshot::isCurrent() const
 {
     Stamp now;
     return error_ == 0 && stampOf(FileNameCodec::encode(folder_), now) == 0 && now == stamp_;
 }
 
-std::vector<QString> FolderListing::subfolders() const
+std::vector<QString> FolderSnapshot::subfolders() const
 {
     if (!keptAll_)
         return subfolders_.value_or(std::vector<QString>{});
@@ -242,7 +242,7 @@ std::vector<QString> FolderListing::subfolders() const
     return names;
 }
 
-std::optional<std::vector<QString>> FolderListing::files(const NamePattern &pattern) const
+std::optional<std::vector<QString>> FolderSnapshot::files(const NamePattern &pattern) const
 {
     if (!keptAll_) {
         if (picked_ && pattern.text() == pickedBy_)
@@ -258,7 +258,7 @@ std::optional<std::vector<QString>> FolderListing::files(const NamePattern &patt
     return names;
 }
 
-void FolderListing::sort(const QLocale &locale, int threads)
+void FolderSnapshot::sort(const QLocale &locale, int threads)
 {
     if (subfolders_)
         NameOrder::sort(*subfolders_, locale);
@@ -267,7 +267,7 @@ void FolderListing::sort(const QLocale &locale, int threads)
     sortedIn_ = locale;
 }
 
-std::vector<QString> FolderListing::takeSubfolders(const QLocale &locale)
+std::vector<QString> FolderSnapshot::takeSubfolders(const QLocale &locale)
 {
     std::vector<QString> names = subfolders_ ? std::move(*subfolders_) : subfolders();
     if (!subfolders_ || sortedIn_ != locale)
@@ -276,7 +276,7 @@ std::vector<QString> FolderListing::takeSubfolders(const QLocale &locale)
     return names;
 }
 
-std::optional<std::vector<QString>> FolderListing::takeFiles(const NamePattern &pattern, const QLocale &locale)
+std::optional<std::vector<QString>> FolderSnapshot::takeFiles(const NamePattern &pattern, const QLocale &locale)
 {
     const bool picked = picked_ && pattern.text() == pickedBy_;
     if (!picked && !keptAll_)
@@ -288,4 +288,4 @@ std::optional<std::vector<QString>> FolderListing::takeFiles(const NamePattern &
     return names;
 }
 
-} // namespace forms
+} // namespace files
