@@ -21,6 +21,8 @@
 int main(int argc, char *argv[])
 {
     // The lists show the folder the program starts in: read it while the toolkit sets itself up.
+    // The read reads no environment (IndexedFolderTest), so it races with none of the changes
+    // that StartupEnvironment and the toolkit make to it.
     auto startFolder = std::make_unique<files::BackgroundSnapshot>(files::FolderReader::currentFolder(),
                                                                    app::Application::startupFilePattern());
     const app::StartupEnvironment environment;

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -237,6 +238,42 @@ private slots:
         FolderSnapshot listing = ahead.take();
         QCOMPARE(listing.error(), 0);
         QCOMPARE(listing.takeFiles(kIcons, locale).value(), icons);
+    }
+
+    // The program starts reading its folder ahead before it makes its changes to its
+    // environment (the platform, the runtime folder, the session bus), and the toolkit makes
+    // its own while it sets itself up: the read races with none of them because it reads no
+    // environment at all. While the folder is read the environment is unreadable here: a
+    // read of it on any of the read's threads stops the test there with SIGSEGV.
+    void aFolderReadAheadReadsNoEnvironment_data()
+    {
+        QTest::addColumn<bool>("big");
+        QTest::newRow("the big folder, in ranges where the file system indexes it") << true;
+        QTest::newRow("a small folder, in one pass") << false;
+    }
+
+    void aFolderReadAheadReadsNoEnvironment()
+    {
+        QFETCH(bool, big);
+        QTemporaryDir small(QDir::currentPath() + QStringLiteral("/small-XXXXXX"));
+        QVERIFY(QFile(small.filePath(QStringLiteral("uno.ico"))).open(QIODevice::WriteOnly));
+        const QString folder = big ? folder_->path() : small.path();
+        const std::size_t icons = FolderSnapshot::read(folder).files(kIcons).value().size();
+
+        const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+        void *const unreadable = ::mmap(nullptr, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(unreadable != MAP_FAILED);
+        char **const environment = environ;
+        environ = static_cast<char **>(unreadable);
+        auto ahead = std::make_unique<files::BackgroundSnapshot>(folder, kIcons.text());
+        ahead->wait();
+        environ = environment;
+        ::munmap(unreadable, page);
+
+        FolderSnapshot listing = ahead->take();
+        QCOMPARE(listing.error(), 0);
+        QCOMPARE(listing.ranges(), big && indexed_ ? files::BackgroundSnapshot::threads() : 1);
+        QCOMPARE(listing.takeFiles(kIcons, files::NameOrder::locale()).value().size(), icons);
     }
 
     void smallAndMissingFoldersAreReadInOnePass()

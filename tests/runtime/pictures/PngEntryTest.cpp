@@ -111,21 +111,31 @@ QImage qtReads(const QByteArray &png)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Writes `bytes` into the folder named by the environment variable, named by their hash.
+void writeSeed(const char *variable, const QByteArray &bytes)
+{
+    const QString seeds = qEnvironmentVariable(variable);
+    if (seeds.isEmpty())
+        return;
+    QFile out(seeds + QLatin1Char('/') +
+              QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+}
+
 // The images the decoder gives for an icon with this PNG as its one entry. With
 // ORVANTO_FUZZ_SEEDS set to a folder, each small icon is also written there, named by its
-// hash, as seeds that lead the fuzz target into the PNG reader.
+// hash, as seeds that lead the icon fuzz target into the PNG reader; with
+// ORVANTO_FUZZ_PNG_SEEDS, the PNG itself, as a seed of the plain PNG file's target.
 std::vector<pictures::Picture::Entry> decodeEntry(const QByteArray &png)
 {
     IconFileWriter::Entry entry;
     entry.data = png;
     const QByteArray file = IconFileWriter::icon({entry});
-    const QString seeds = qEnvironmentVariable("ORVANTO_FUZZ_SEEDS");
     constexpr qsizetype kSmallSeed = 400;
-    if (!seeds.isEmpty() && file.size() <= kSmallSeed) {
-        QFile out(seeds + QLatin1Char('/') +
-                  QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex()));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(file);
+    if (file.size() <= kSmallSeed) {
+        writeSeed("ORVANTO_FUZZ_SEEDS", file);
+        writeSeed("ORVANTO_FUZZ_PNG_SEEDS", png);
     }
     return IconDecoder::decode(bytesOf(file)).images;
 }
