@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), data))
         return -1;
     try {
-        const pictures::PicturePtr picture = pictures::FilePictureLoader::fromBytes({data, size}, QStringLiteral("fuzz.ico"));
+        const pictures::PicturePtr picture =
+            pictures::FilePictureLoader::fromBytes({data, size}, QStringLiteral("fuzz.ico"));
         // Read the first and the last pixel of each image: a wrong size shows up as a bad read.
         std::uint32_t sum = 0;
         for (const pictures::Picture::Entry &entry : picture->images())
