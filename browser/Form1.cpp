@@ -81,7 +81,7 @@ Form1::Form1(core::Runtime &runtime)
 {
     connect(Command1, &controls::CommandButton::Click, this, [this] { handle([this] { Command1_Click(); }); });
     connect(Command2, &controls::CommandButton::Click, this, [this] { handle([this] { Command2_Click(); }); });
-    connect(Image1, &controls::Image::Click, this, [this] { handle([this] { Image1_Click(); }); });
+    connect(Image1->mouse(), &controls::ClickTracker::Click, this, [this] { handle([this] { Image1_Click(); }); });
     connect(Drive1, &controls::DriveListBox::Change, this, [this] { handle([this] { Drive1_Change(); }); });
     connect(Dir1, &controls::DirListBox::Click, this, [this] { handle([this] { Dir1_Click(); }); });
     connect(File1, &controls::FileListBox::Click, this, [this] { handle([this] { File1_Click(); }); });
