@@ -2,6 +2,8 @@
 // A label: text on an opaque background, drawn on its container's surface.
 #include "Label.h"
 
+#include "PaletteColor.h"
+
 namespace controls {
 
 namespace {
@@ -37,17 +39,13 @@ Label::Label(const core::ControlDef &definition, QWidget *parent)
 void Label::setForeColor(base::ColorValue color)
 {
     foreColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, base::toQColor(color));
-    setPalette(p);
+    PaletteColor::set(*this, QPalette::WindowText, color);
 }
 
 void Label::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, base::toQColor(color));
-    setPalette(p);
+    PaletteColor::set(*this, QPalette::Window, color);
 }
 
 } // namespace controls

@@ -3,6 +3,7 @@
 #include "PictureBox.h"
 
 #include "FocusFrame.h"
+#include "PaletteColor.h"
 #include "pictures/FilePictureLoader.h"
 
 #include <QFocusEvent>
@@ -35,9 +36,7 @@ void PictureBox::setPicture(pictures::PicturePtr picture)
 void PictureBox::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, base::toQColor(color));
-    setPalette(p);
+    PaletteColor::set(*this, QPalette::Window, color);
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)

@@ -6,6 +6,7 @@
 #include "NativeWindow.h"
 #include "WindowIconEngine.h"
 #include "base/Twips.h"
+#include "controls/PaletteColor.h"
 #include "pictures/FilePictureLoader.h"
 #include "services/WindowStateKeeper.h"
 
@@ -145,9 +146,7 @@ void Form::setCaption(const QString &caption)
 void Form::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, base::toQColor(color));
-    setPalette(p);
+    controls::PaletteColor::set(*this, QPalette::Window, color);
 }
 
 void Form::setIcon(const pictures::PicturePtr &picture)
