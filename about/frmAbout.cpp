@@ -113,8 +113,7 @@ void frmAbout::Form_Load()
 {
     const core::AppInfo &App = rt().App();
     setCaption(QStringLiteral("Acerca de ") + App.Title);
-    lblVersion->setCaption(QStringLiteral("Versión ") + QString::number(App.Major) + QLatin1Char('.') +
-                           QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision));
+    lblVersion->setCaption(QStringLiteral("Versión ") + App.versionNumber());
     lblTitle->setCaption(App.Title);
 }
 
