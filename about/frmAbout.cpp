@@ -102,18 +102,18 @@ frmAbout::frmAbout(core::Runtime &runtime)
     }
     connect(cmdOK, &controls::CommandButton::Click, this, [this] { handle([this] { cmdOK_Click(); }); });
     connect(cmdSysInfo, &controls::CommandButton::Click, this, [this] { handle([this] { cmdSysInfo_Click(); }); });
-    connect(this, &forms::Form::MouseMove, this, [this] { handle([this] { Form_MouseMove(); }); });
-    connect(lblDisclaimer, &controls::Label::MouseMove, this,
+    connect(mouse(), &controls::ClickTracker::MouseMove, this, [this] { handle([this] { Form_MouseMove(); }); });
+    connect(lblDisclaimer->mouse(), &controls::ClickTracker::MouseMove, this,
             [this] { handle([this] { lblDisclaimer_MouseMove(); }); });
-    connect(lblDisclaimer, &controls::Label::Click, this, [this] { handle([this] { lblDisclaimer_Click(); }); });
+    connect(lblDisclaimer->mouse(), &controls::ClickTracker::Click, this,
+            [this] { handle([this] { lblDisclaimer_Click(); }); });
 }
 
 void frmAbout::Form_Load()
 {
     const core::AppInfo &App = rt().App();
     setCaption(QStringLiteral("Acerca de ") + App.Title);
-    lblVersion->setCaption(QStringLiteral("Versión ") + QString::number(App.Major) + QLatin1Char('.') +
-                           QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision));
+    lblVersion->setCaption(QStringLiteral("Versión ") + App.versionNumber());
     lblTitle->setCaption(App.Title);
 }
 

@@ -81,7 +81,7 @@ Form1::Form1(core::Runtime &runtime)
 {
     connect(Command1, &controls::CommandButton::Click, this, [this] { handle([this] { Command1_Click(); }); });
     connect(Command2, &controls::CommandButton::Click, this, [this] { handle([this] { Command2_Click(); }); });
-    connect(Image1, &controls::Image::Click, this, [this] { handle([this] { Image1_Click(); }); });
+    connect(Image1->mouse(), &controls::ClickTracker::Click, this, [this] { handle([this] { Image1_Click(); }); });
     connect(Drive1, &controls::DriveListBox::Change, this, [this] { handle([this] { Drive1_Change(); }); });
     connect(Dir1, &controls::DirListBox::Click, this, [this] { handle([this] { Dir1_Click(); }); });
     connect(File1, &controls::FileListBox::Click, this, [this] { handle([this] { File1_Click(); }); });
@@ -89,9 +89,7 @@ Form1::Form1(core::Runtime &runtime)
 
 void Form1::Form_Load()
 {
-    const core::AppInfo &App = rt().App();
-    setCaption(QStringLiteral("Orvanto   Versión ") + QString::number(App.Major) + QLatin1Char('.') +
-               QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision));
+    setCaption(QStringLiteral("Orvanto   Versión ") + rt().App().versionNumber());
     rt().forms().get<testwindow::Form2>().Hide();
 }
 
@@ -160,10 +158,8 @@ void Form1::File1_Click()
         box->setPicture(rt().LoadPicture(fullPath));
     });
     on([&] { setIcon(rt().LoadPicture(fullPath)); }); // refused (481) unless it is an icon
-    const core::AppInfo &App = rt().App();
     on([&] {
-        setCaption(QStringLiteral("Orvanto - Versión ") + QString::number(App.Major) + QLatin1Char('.') +
-                   QString::number(App.Minor) + QLatin1Char('.') + QString::number(App.Revision) + QLatin1Char(' ') +
+        setCaption(QStringLiteral("Orvanto - Versión ") + rt().App().versionNumber() + QLatin1Char(' ') +
                    File1->FileName());
     });
     on([&] { Label2->setCaption(QString::number(File1->ListCount()) + QStringLiteral(" ìconos.")); });

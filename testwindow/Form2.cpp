@@ -45,7 +45,7 @@ Form2::Form2(core::Runtime &runtime)
       CommonDialog1(findChild<controls::CommonDialog *>(QStringLiteral("CommonDialog1")))
 {
     // Only the window's own surface raises Click: the picture box takes its clicks itself.
-    connect(this, &forms::Form::Click, this, [this] { handle([this] { Form_Click(); }); });
+    connect(mouse(), &controls::ClickTracker::Click, this, [this] { handle([this] { Form_Click(); }); });
 }
 
 void Form2::Form_Click()

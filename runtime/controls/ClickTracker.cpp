@@ -2,20 +2,21 @@
 // The mouse events of a control as the controls count them.
 #include "ClickTracker.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace controls {
 
-void ClickTracker::attach(QWidget *control, Events events)
+ClickTracker::ClickTracker(QWidget *control) : QObject(control), control_(control)
 {
-    new ClickTracker(control, std::move(events)); // owned by the control
+    control->setMouseTracking(true); // MouseMove without a button held
+    control->installEventFilter(this);
 }
 
-ClickTracker::ClickTracker(QWidget *control, Events events)
-    : QObject(control), control_(control), events_(std::move(events))
+bool ClickTracker::reactsToClick() const
 {
-    control->installEventFilter(this);
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickTracker::Click));
 }
 
 bool ClickTracker::eventFilter(QObject *watched, QEvent *event)
@@ -25,13 +26,10 @@ bool ClickTracker::eventFilter(QObject *watched, QEvent *event)
     // Taking an event here keeps it accepted, so that it does not go on to the container.
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
-        if (events_.doubleClick) {
-            pressed_ = false;
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                events_.doubleClick();
-            return true;
-        }
-        [[fallthrough]];
+        pressed_ = false;
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            emit DblClick();
+        return true;
     case QEvent::MouseButtonPress:
         pressed_ = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         return true;
@@ -40,13 +38,12 @@ bool ClickTracker::eventFilter(QObject *watched, QEvent *event)
         const bool click =
             pressed_ && mouse->button() == Qt::LeftButton && control_->rect().contains(mouse->position().toPoint());
         pressed_ = false;
-        if (click && events_.click)
-            events_.click(); // may open a modal box, or unload the window: nothing is touched after
+        if (click)
+            emit Click(); // may open a modal box, or unload the window: nothing is touched after
         return true;
     }
     case QEvent::MouseMove:
-        if (events_.mouseMove)
-            events_.mouseMove();
+        emit MouseMove();
         return true;
     default:
         return false;

@@ -6,31 +6,31 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QWidget;
 
 namespace controls {
 
 class ClickTracker final : public QObject {
-public:
-    struct Events {
-        std::function<void()> click;
-        std::function<void()> doubleClick; // none: the second press is a press of its own
-        std::function<void()> mouseMove;
-    };
+    Q_OBJECT
 
-    // Watches `control`'s own mouse events, and lives as long as it does.
-    static void attach(QWidget *control, Events events);
+public:
+    // Watches `control`'s own mouse events, moves included, and lives as long as it does.
+    explicit ClickTracker(QWidget *control);
+
+    // Whether anything handles Click: then a screen reader offers the click as an action.
+    bool reactsToClick() const;
+
+signals:
+    void Click();
+    // The second press of a double click, which raises no second Click.
+    void DblClick();
+    void MouseMove();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ClickTracker(QWidget *control, Events events);
-
     QWidget *control_;
-    Events events_;
     bool pressed_ = false;
 };
 

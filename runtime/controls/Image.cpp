@@ -2,11 +2,9 @@
 // An image control: draws its picture on its container's surface, takes clicks.
 #include "Image.h"
 
-#include "ClickTracker.h"
 #include "base/Twips.h"
 #include "pictures/FilePictureLoader.h"
 
-#include <QMetaMethod>
 #include <QPainter>
 
 #include <cmath>
@@ -14,20 +12,12 @@
 namespace controls {
 
 Image::Image(const core::ControlDef &definition, QWidget *parent)
-    : QWidget(parent), stretch_(definition.stretch), imageSquare_(base::twipsToPixels(definition.imageSquare))
+    : QWidget(parent), Clickable(this), stretch_(definition.stretch),
+      imageSquare_(base::twipsToPixels(definition.imageSquare))
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     if (*definition.picture)
         picture_ = pictures::FilePictureLoader::read(QString::fromUtf8(definition.picture));
-    ClickTracker::attach(this, {.click = [this] { emit Click(); },
-                                .doubleClick = [this] { emit DblClick(); },
-                                .mouseMove = [this] { emit MouseMove(); }});
-}
-
-bool Image::reactsToClick() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&Image::Click));
 }
 
 void Image::setPicture(pictures::PicturePtr picture)

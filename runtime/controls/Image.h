@@ -2,6 +2,7 @@
 // An image control: draws its picture on its container's surface, takes clicks.
 #pragma once
 
+#include "Clickable.h"
 #include "core/FormDefinition.h"
 #include "pictures/Picture.h"
 
@@ -9,7 +10,7 @@
 
 namespace controls {
 
-class Image : public QWidget {
+class Image : public QWidget, public Clickable {
     Q_OBJECT
 
 public:
@@ -18,14 +19,6 @@ public:
     const pictures::PicturePtr &picture() const noexcept { return picture_; }
     void setPicture(pictures::PicturePtr picture);
     bool Stretch() const noexcept { return stretch_; }
-    // Whether anything handles Click: then a screen reader offers the click as an action.
-    bool reactsToClick() const;
-
-signals:
-    void Click();
-    // The second press of a double click, which raises no second Click.
-    void DblClick();
-    void MouseMove();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,9 +2,7 @@
 // A label: text on an opaque background, drawn on its container's surface.
 #include "Label.h"
 
-#include "ClickTracker.h"
-
-#include <QMetaMethod>
+#include "PaletteColor.h"
 
 namespace controls {
 
@@ -24,12 +22,11 @@ Qt::Alignment alignmentOf(core::TextAlignment a)
 } // namespace
 
 Label::Label(const core::ControlDef &definition, QWidget *parent)
-    : QLabel(QString::fromUtf8(definition.caption), parent),
+    : QLabel(QString::fromUtf8(definition.caption), parent), Clickable(this),
       foreColor_(definition.foreColor.value_or(base::SystemColor::ButtonText)),
       backColor_(definition.backColor.value_or(base::SystemColor::ButtonFace)),
       linkAddress_(QString::fromUtf8(definition.linkAddress))
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText); // captions are shown as written, never as markup
     setAlignment(alignmentOf(definition.alignment));
@@ -37,30 +34,18 @@ Label::Label(const core::ControlDef &definition, QWidget *parent)
     setAutoFillBackground(true);
     setForeColor(foreColor_);
     setBackColor(backColor_);
-    ClickTracker::attach(this, {.click = [this] { emit Click(); },
-                                .doubleClick = [this] { emit DblClick(); },
-                                .mouseMove = [this] { emit MouseMove(); }});
-}
-
-bool Label::reactsToClick() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&Label::Click));
 }
 
 void Label::setForeColor(base::ColorValue color)
 {
     foreColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, base::toQColor(color));
-    setPalette(p);
+    PaletteColor::set(*this, QPalette::WindowText, color);
 }
 
 void Label::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, base::toQColor(color));
-    setPalette(p);
+    PaletteColor::set(*this, QPalette::Window, color);
 }
 
 } // namespace controls

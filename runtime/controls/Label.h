@@ -2,6 +2,7 @@
 // A label: text on an opaque background, drawn on its container's surface.
 #pragma once
 
+#include "Clickable.h"
 #include "base/ColorValue.h"
 #include "core/FormDefinition.h"
 
@@ -9,7 +10,7 @@
 
 namespace controls {
 
-class Label : public QLabel {
+class Label : public QLabel, public Clickable {
     Q_OBJECT
 
 public:
@@ -21,16 +22,8 @@ public:
     void setForeColor(base::ColorValue color);
     base::ColorValue BackColor() const noexcept { return backColor_; }
     void setBackColor(base::ColorValue color);
-    // Whether anything handles Click: then a screen reader offers the click as an action.
-    bool reactsToClick() const;
     // The web address a click on the label opens, where it works as a link; empty otherwise.
     QString linkAddress() const { return linkAddress_; }
-
-signals:
-    void Click();
-    // The second press of a double click, which raises no second Click.
-    void DblClick();
-    void MouseMove();
 
 private:
     base::ColorValue foreColor_;

@@ -2,20 +2,18 @@
 // A picture box: a window of its own that shows its picture at natural size.
 #include "PictureBox.h"
 
-#include "ClickTracker.h"
 #include "FocusFrame.h"
+#include "PaletteColor.h"
 #include "pictures/FilePictureLoader.h"
 
 #include <QFocusEvent>
-#include <QMetaMethod>
 #include <QPainter>
 
 namespace controls {
 
 PictureBox::PictureBox(const core::ControlDef &definition, QWidget *parent)
-    : QFrame(parent), backColor_(definition.backColor.value_or(base::SystemColor::ButtonFace))
+    : QFrame(parent), Clickable(this), backColor_(definition.backColor.value_or(base::SystemColor::ButtonFace))
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     if (definition.border) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -25,16 +23,8 @@ PictureBox::PictureBox(const core::ControlDef &definition, QWidget *parent)
     }
     setAutoFillBackground(true);
     setBackColor(backColor_);
-    ClickTracker::attach(this, {.click = [this] { emit Click(); },
-                                .doubleClick = [this] { emit DblClick(); },
-                                .mouseMove = [this] { emit MouseMove(); }});
     if (*definition.picture)
         picture_ = pictures::FilePictureLoader::read(QString::fromUtf8(definition.picture));
-}
-
-bool PictureBox::reactsToClick() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::Click));
 }
 
 void PictureBox::setPicture(pictures::PicturePtr picture)
@@ -46,9 +36,7 @@ void PictureBox::setPicture(pictures::PicturePtr picture)
 void PictureBox::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, base::toQColor(color));
-    setPalette(p);
+    PaletteColor::set(*this, QPalette::Window, color);
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)

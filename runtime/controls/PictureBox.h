@@ -3,6 +3,7 @@
 // top-left corner, cut off at its edges, and can hold other controls.
 #pragma once
 
+#include "Clickable.h"
 #include "base/ColorValue.h"
 #include "core/FormDefinition.h"
 #include "pictures/Picture.h"
@@ -11,7 +12,7 @@
 
 namespace controls {
 
-class PictureBox : public QFrame {
+class PictureBox : public QFrame, public Clickable {
     Q_OBJECT
 
 public:
@@ -21,14 +22,6 @@ public:
     void setPicture(pictures::PicturePtr picture);
     base::ColorValue BackColor() const noexcept { return backColor_; }
     void setBackColor(base::ColorValue color);
-    // Whether anything handles Click: then a screen reader offers the click as an action.
-    bool reactsToClick() const;
-
-signals:
-    void Click();
-    // The second press of a double click, which raises no second Click.
-    void DblClick();
-    void MouseMove();
 
 protected:
     // Draws the focus rectangle inside the box while it has the focus from the keyboard.

@@ -6,6 +6,7 @@
 #include "AccessibleDriveList.h"
 #include "AccessibleEntryList.h"
 #include "Form.h"
+#include "controls/Clickable.h"
 #include "controls/DriveListBox.h"
 #include "controls/EntryListView.h"
 #include "controls/Image.h"
@@ -16,9 +17,21 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <utility>
+
 namespace forms {
 
 namespace {
+
+// A surface that takes the mouse: what only a click would do is offered as an action where a
+// handler takes the click.
+QAccessibleInterface *clickable(QWidget *widget, QAccessible::Role role, const controls::Clickable *surface,
+                                QString address = {})
+{
+    return new AccessibleClickable(
+        widget, role, [surface] { return surface->mouse()->reactsToClick(); },
+        [surface] { emit surface->mouse()->Click(); }, std::move(address));
+}
 
 // Asked once for each class in an object's ancestry, most derived first: the runtime's
 // classes answer, and every other class goes on to Qt's own interfaces.
@@ -28,33 +41,22 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
     if (!widget)
         return nullptr;
     const auto is = [&](const QMetaObject &meta) { return className == QLatin1String(meta.className()); };
-    // What only a click would do is offered as an action where a handler takes the click.
-    if (is(controls::Image::staticMetaObject)) {
-        auto *image = static_cast<controls::Image *>(widget);
-        return new AccessibleClickable(
-            widget, QAccessible::Graphic, [image] { return image->reactsToClick(); }, [image] { emit image->Click(); });
-    }
-    if (is(controls::PictureBox::staticMetaObject)) {
-        auto *box = static_cast<controls::PictureBox *>(widget);
-        return new AccessibleClickable(
-            widget, QAccessible::Graphic, [box] { return box->reactsToClick(); }, [box] { emit box->Click(); });
-    }
+    if (is(controls::Image::staticMetaObject))
+        return clickable(widget, QAccessible::Graphic, static_cast<controls::Image *>(widget));
+    if (is(controls::PictureBox::staticMetaObject))
+        return clickable(widget, QAccessible::Graphic, static_cast<controls::PictureBox *>(widget));
     if (is(controls::Label::staticMetaObject)) {
         auto *label = static_cast<controls::Label *>(widget);
         if (label->linkAddress().isEmpty())
             return nullptr; // Qt's own label
-        return new AccessibleClickable(
-            widget, QAccessible::StaticText, [label] { return label->reactsToClick(); },
-            [label] { emit label->Click(); }, label->linkAddress());
+        return clickable(widget, QAccessible::StaticText, label, label->linkAddress());
     }
     if (is(controls::Line::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (is(Form::staticMetaObject)) {
         auto *form = static_cast<Form *>(widget);
         const bool dialog = form->definition().settings.border == core::BorderStyle::FixedDialog;
-        return new AccessibleClickable(
-            widget, dialog ? QAccessible::Dialog : QAccessible::Window, [form] { return form->reactsToClick(); },
-            [form] { emit form->Click(); });
+        return clickable(widget, dialog ? QAccessible::Dialog : QAccessible::Window, form);
     }
     if (is(controls::EntryListView::staticMetaObject))
         return new AccessibleEntryList(static_cast<controls::EntryListView *>(widget));

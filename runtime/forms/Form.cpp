@@ -6,13 +6,12 @@
 #include "NativeWindow.h"
 #include "WindowIconEngine.h"
 #include "base/Twips.h"
-#include "controls/ClickTracker.h"
+#include "controls/PaletteColor.h"
 #include "pictures/FilePictureLoader.h"
 #include "services/WindowStateKeeper.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMetaMethod>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -71,14 +70,13 @@ QIcon windowIconOf(const pictures::Picture &picture)
 } // namespace
 
 Form::Form(core::Runtime &runtime, const char *name, const core::FormDefinition &definition)
-    : QWidget(nullptr, flagsFor(definition.settings)), runtime_(runtime), definition_(definition),
+    : QWidget(nullptr, flagsFor(definition.settings)), Clickable(this), runtime_(runtime), definition_(definition),
       backColor_(definition.settings.backColor)
 {
     const core::FormSettings &s = definition.settings;
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false); // the program ends only through End (see Runtime)
-    setMouseTracking(true);
     setWindowTitle(QString::fromUtf8(s.caption));
     const QSize client = base::twipsToPixels(QSize(s.clientWidth, s.clientHeight));
     if (s.border == core::BorderStyle::FixedDialog)
@@ -89,9 +87,6 @@ Form::Form(core::Runtime &runtime, const char *name, const core::FormDefinition 
         move(base::twipsToPixels(s.left), base::twipsToPixels(s.top));
     setAutoFillBackground(true);
     setBackColor(backColor_);
-    controls::ClickTracker::attach(this, {.click = [this] { emit Click(); },
-                                          .doubleClick = [this] { emit DblClick(); },
-                                          .mouseMove = [this] { emit MouseMove(); }});
     if (*s.icon)
         setIcon(pictures::FilePictureLoader::read(QString::fromUtf8(s.icon)));
     FormBuilder::build(*this, runtime_, definition.controls);
@@ -108,11 +103,6 @@ Form::~Form() = default;
 void Form::load()
 {
     Form_Load();
-}
-
-bool Form::reactsToClick() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&Form::Click));
 }
 
 void Form::Show()
@@ -156,9 +146,7 @@ void Form::setCaption(const QString &caption)
 void Form::setBackColor(base::ColorValue color)
 {
     backColor_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, base::toQColor(color));
-    setPalette(p);
+    controls::PaletteColor::set(*this, QPalette::Window, color);
 }
 
 void Form::setIcon(const pictures::PicturePtr &picture)

@@ -4,6 +4,7 @@
 
 #include "UnloadMode.h"
 #include "base/ColorValue.h"
+#include "controls/Clickable.h"
 #include "core/FormDefinition.h"
 #include "core/Runtime.h"
 #include "pictures/Picture.h"
@@ -14,7 +15,7 @@
 
 namespace forms {
 
-class Form : public QWidget {
+class Form : public QWidget, public controls::Clickable {
     Q_OBJECT
 
 public:
@@ -40,14 +41,6 @@ public:
     template <class T> T *control(const char *name) const { return findChild<T *>(QString::fromLatin1(name)); }
 
     const core::FormDefinition &definition() const noexcept { return definition_; }
-    // Whether anything handles Click: then a screen reader offers the click as an action.
-    bool reactsToClick() const;
-
-signals:
-    void Click();
-    // The second press of a double click, which raises no second Click.
-    void DblClick();
-    void MouseMove();
 
 protected:
     virtual void Form_Load() {}

@@ -330,7 +330,7 @@ private slots:
         for (const auto &[start, expected] : {std::pair{kRed, afterRed}, std::pair{kBlue, afterBlue}}) {
             pointTo(about, start == kRed ? centreIn(about, *about.lblDisclaimer) : surface);
             QCOMPARE(about.lblDisclaimer->ForeColor(), start);
-            QSignalSpy onSurface(&about, &forms::Form::MouseMove);
+            QSignalSpy onSurface(about.mouse(), &controls::ClickTracker::MouseMove);
             if (place == QLatin1String("outside"))
                 QTest::mouseMove(s.main->windowHandle(), QPoint(start == kRed ? 5 : 6, 5)); // onto another window
             else

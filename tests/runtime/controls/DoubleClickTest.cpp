@@ -6,11 +6,10 @@
 // the toolkit reports it.
 #include "FakeServices.h"
 #include "ListEntries.h"
+#include "controls/Clickable.h"
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
-#include "controls/Image.h"
 #include "controls/Label.h"
-#include "controls/PictureBox.h"
 #include "core/Runtime.h"
 #include "forms/Form.h"
 
@@ -93,26 +92,17 @@ struct Clicks {
     }
 };
 
-// The spies on a control's Click and DblClick, whichever runtime class it is.
+// The spies on a control's Click and DblClick: those of a list, or of any surface's tracker.
 struct Spies {
     std::unique_ptr<QSignalSpy> click, dblClick;
     explicit Spies(QObject *o)
     {
-        if (auto *label = qobject_cast<Label *>(o)) {
-            click = std::make_unique<QSignalSpy>(label, &Label::Click);
-            dblClick = std::make_unique<QSignalSpy>(label, &Label::DblClick);
-        } else if (auto *image = qobject_cast<Image *>(o)) {
-            click = std::make_unique<QSignalSpy>(image, &Image::Click);
-            dblClick = std::make_unique<QSignalSpy>(image, &Image::DblClick);
-        } else if (auto *box = qobject_cast<PictureBox *>(o)) {
-            click = std::make_unique<QSignalSpy>(box, &PictureBox::Click);
-            dblClick = std::make_unique<QSignalSpy>(box, &PictureBox::DblClick);
-        } else if (auto *list = qobject_cast<EntryListView *>(o)) {
+        if (auto *list = qobject_cast<EntryListView *>(o)) {
             click = std::make_unique<QSignalSpy>(list, &EntryListView::Click);
             dblClick = std::make_unique<QSignalSpy>(list, &EntryListView::DblClick);
-        } else if (auto *form = qobject_cast<Form *>(o)) {
-            click = std::make_unique<QSignalSpy>(form, &Form::Click);
-            dblClick = std::make_unique<QSignalSpy>(form, &Form::DblClick);
+        } else if (const auto *surface = dynamic_cast<Clickable *>(o)) {
+            click = std::make_unique<QSignalSpy>(surface->mouse(), &ClickTracker::Click);
+            dblClick = std::make_unique<QSignalSpy>(surface->mouse(), &ClickTracker::DblClick);
         }
     }
 };
