@@ -3,11 +3,11 @@
 #include "Form.h"
 
 #include "FormBuilder.h"
-#include "NativeWindow.h"
 #include "WindowIconEngine.h"
 #include "base/Twips.h"
 #include "controls/ClickTracker.h"
 #include "pictures/FilePictureLoader.h"
+#include "services/NativeWindow.h"
 #include "services/WindowStateKeeper.h"
 
 #include <QCloseEvent>
@@ -96,7 +96,7 @@ Form::Form(core::Runtime &runtime, const char *name, const core::FormDefinition 
         setIcon(pictures::FilePictureLoader::read(QString::fromUtf8(s.icon)));
     FormBuilder::build(*this, runtime_, definition.controls);
     if (!s.showInTaskbar)
-        NativeWindow::skipTaskbar(*this);
+        services::NativeWindow::skipTaskbar(*this);
     // Asking for no maximise button is not enough under every window manager (openbox
     // maximises all the same, from the title bar or a command): a maximise is taken back.
     if (!s.maxButton)
@@ -123,10 +123,10 @@ void Form::Show()
     // again each time it is shown, and are asked for once it is.
     const bool skipTaskbar = !isVisible() && !definition_.settings.showInTaskbar;
     if (skipTaskbar)
-        NativeWindow::skipTaskbar(*this);
+        services::NativeWindow::skipTaskbar(*this);
     show();
     if (skipTaskbar)
-        NativeWindow::skipTaskbar(*this);
+        services::NativeWindow::skipTaskbar(*this);
     // A window the user minimised (window managers may allow it despite the hints) comes back.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
