@@ -3,11 +3,11 @@
 #include "Form.h"
 
 #include "FormBuilder.h"
-#include "NativeWindow.h"
 #include "WindowIconEngine.h"
 #include "base/Twips.h"
 #include "controls/PaletteColor.h"
 #include "pictures/FilePictureLoader.h"
+#include "services/NativeWindow.h"
 #include "services/WindowStateKeeper.h"
 
 #include <QCloseEvent>
@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -91,7 +92,7 @@ Form::Form(core::Runtime &runtime, const char *name, const core::FormDefinition 
         setIcon(pictures::FilePictureLoader::read(QString::fromUtf8(s.icon)));
     FormBuilder::build(*this, runtime_, definition.controls);
     if (!s.showInTaskbar)
-        NativeWindow::skipTaskbar(*this);
+        services::NativeWindow::skipTaskbar(*this);
     // Asking for no maximise button is not enough under every window manager (openbox
     // maximises all the same, from the title bar or a command): a maximise is taken back.
     if (!s.maxButton)
@@ -113,10 +114,10 @@ void Form::Show()
     // again each time it is shown, and are asked for once it is.
     const bool skipTaskbar = !isVisible() && !definition_.settings.showInTaskbar;
     if (skipTaskbar)
-        NativeWindow::skipTaskbar(*this);
+        services::NativeWindow::skipTaskbar(*this);
     show();
     if (skipTaskbar)
-        NativeWindow::skipTaskbar(*this);
+        services::NativeWindow::skipTaskbar(*this);
     // A window the user minimised (window managers may allow it despite the hints) comes back.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -157,14 +158,58 @@ void Form::setIcon(const pictures::PicturePtr &picture)
     setWindowIcon(windowIconOf(*picture));
 }
 
+namespace {
+// A frame at least as large as the title bars and borders window managers draw, for a window
+// placed before the program has one framed to learn from.
+constexpr QMargins kFrameAllowance(8, 40, 8, 8);
+
+// The frame the window manager will put round a window: the one it put round a window of the
+// program already shown, or else the allowance.
+QMargins expectedFrame()
+{
+    for (const QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && !window->frameMargins().isNull())
+            return window->frameMargins();
+    }
+    return kFrameAllowance;
+}
+
+// The least shift that brings [start, start + length) within [low, high); what is longer
+// than that keeps its start at low.
+int shiftInto(int start, int length, int low, int high)
+{
+    int shift = std::min(0, high - (start + length));
+    if (start + shift < low)
+        shift = low - start;
+    return shift;
+}
+} // namespace
+
 void Form::placeOnFirstShow()
 {
-    if (definition_.settings.startUpPosition != core::StartUpPosition::CenterScreen)
+    const core::StartUpPosition position = definition_.settings.startUpPosition;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (position == core::StartUpPosition::WindowsDefault || !primary)
+        return; // the window manager places it
+    if (position == core::StartUpPosition::CenterScreen)
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), primary->availableGeometry()));
+    // A stored place, or the centre of a small screen, may put part of the window off the
+    // screen (a place stored for scale 1 runs past the edge at scale 2): the window is moved
+    // in as little as it takes, frame and all, and keeps its size. A window moved before it
+    // is created has its frame's corner there; otherwise the place is its client area's.
+    const bool frameCorner = position == core::StartUpPosition::Manual && !testAttribute(Qt::WA_WState_Created);
+    const QMargins frame = expectedFrame();
+    const QRect framed = frameCorner ? QRect(pos(), size().grownBy(frame)) : geometry().marginsAdded(frame);
+    const QScreen *screen = QGuiApplication::screenAt(framed.center());
+    const QRect area = (screen ? screen : primary)->availableGeometry();
+    const QPoint shift(shiftInto(framed.x(), framed.width(), area.x(), area.x() + area.width()),
+                       shiftInto(framed.y(), framed.height(), area.y(), area.y() + area.height()));
+    if (shift.isNull())
         return;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    if (frameCorner)
+        move(pos() + shift);
+    else
+        setGeometry(geometry().translated(shift));
 }
 
 void Form::focusFirstTabStop()
