@@ -425,11 +425,8 @@ __attribute__((target("avx2"))) std::uint32_t decode32Avx2(const Bitmap &b, cons
         int x = 0;
         for (; x + 8 <= b.width; x += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t(x)));
-            const __m256i alpha = _mm256_and_si256(v, alphaBits);
-            any = _mm256_or_si256(any, alpha);
-            // Runs of opaque pixels are copied as they are.
-            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
+            any = _mm256_or_si256(any, _mm256_and_si256(v, alphaBits));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), premultiplied8(v));
         }
         if (x < b.width)
             row32(src, dst, x, b.width, seen);
@@ -463,19 +460,12 @@ std::uint32_t decode32Baseline(const Bitmap &b, const std::uint8_t *pixels, cons
         QRgb *dst = rows[y];
         int x = 0;
 #if defined(__SSE2__)
-        // Runs of opaque or clear pixels are copied or cleared; only edges need the arithmetic.
         const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         __m128i any = _mm_setzero_si128();
         for (; x + 4 <= b.width; x += 4) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x)));
-            const __m128i alpha = _mm_and_si128(v, alphaBits);
-            any = _mm_or_si128(any, alpha);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
-            else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
+            any = _mm_or_si128(any, _mm_and_si128(v, alphaBits));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF)
             seen |= 0xFF000000u;
