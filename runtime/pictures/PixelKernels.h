@@ -91,8 +91,9 @@ template <std::size_t Bpp> void storePixel(std::uint8_t *p, __m128i v)
 #endif
 
 #if defined(ORVANTO_CPU_DISPATCH)
-// AVX2 is used where the CPU has it, checked once. Its code takes whole images: a call per row
-// would cost more than the row on small icons. ORVANTO_BASELINE_PIXELS set in the environment
+// AVX2 is used where the CPU has it, checked once. The icon decoder's AVX2 code takes whole
+// images: a call per row would cost more than the row on small icons. The PNG decoder's is
+// chosen through PngKernels, a row at a time. ORVANTO_BASELINE_PIXELS set in the environment
 // keeps to the loops every x86-64 CPU runs, so that the tests can check those on a machine
 // that has AVX2.
 inline bool wideAllowed()
