@@ -770,7 +770,11 @@ constexpr std::size_t kPngDataWrapping = 256;
 constexpr std::int64_t kPixelsPerSurplusByte = 16;
 
 // One entry's image (nullopt when it is refused), decoded only when the budget allows it.
-std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget, IconDecoder::Work &work)
+// Out of line, so that the pixel loops it holds are compiled apart from the directory walk:
+// inlined into IconDecoder::decode, they get fewer registers, and GCC no longer unrolls the
+// loops of packed pixels (a 1 bpp icon then takes half as long again).
+Q_NEVER_INLINE std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget,
+                                                         IconDecoder::Work &work)
 {
     if (isPng(data.bytes())) {
         const std::optional<PngDecoder::Header> header = readPngHeader(data);
