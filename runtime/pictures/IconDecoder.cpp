@@ -87,61 +87,78 @@ std::size_t rowBytes(std::int64_t width, int bpp)
     return static_cast<std::size_t>((width * bpp + 31) / 32 * 4);
 }
 
-// Reads the bitmap header and palette into `b`; nothing is allocated here, so a header asking for
-// an absurd size costs nothing.
-bool readHeader(const ByteReader &in, Bitmap &b)
-{
-    const auto headerSize = in.u32(0);
-    if (!headerSize)
-        return false;
-    std::int64_t width = 0, doubledHeight = 0;
-    std::uint32_t colorsUsed = 0;
-    std::size_t paletteEntry = 4, masksInline = 0;
-    if (*headerSize == kCoreHeader) {
-        const auto w = in.u16(4), h = in.u16(6), bpp = in.u16(10);
-        if (!w || !h || !bpp)
-            return false;
-        width = *w;
-        doubledHeight = *h;
-        b.bpp = *bpp;
-        paletteEntry = 3;
-    } else if (*headerSize == kInfoHeader || *headerSize == 52 || *headerSize == 56 || *headerSize == 108 ||
-               *headerSize == 124) {
-        const auto w = in.i32(4), h = in.i32(8);
-        const auto bpp = in.u16(14);
-        const auto compression = in.u32(16), sizeImage = in.u32(20), used = in.u32(32);
-        if (!w || !h || !bpp || !compression || !sizeImage || !used)
-            return false;
-        width = *w;
-        doubledHeight = *h;
-        b.bpp = *bpp;
-        b.compression = *compression;
-        b.imageSize = *sizeImage;
-        colorsUsed = *used;
-        if (b.compression == kBitfields || b.compression == kAlphaBitfields) {
-            // The masks follow a plain info header; later headers hold them inside.
-            const std::size_t count = b.compression == kAlphaBitfields ? 4 : 3;
-            const std::size_t held =
-                *headerSize == kInfoHeader ? count : std::min<std::size_t>(4, (*headerSize - kInfoHeader) / 4);
-            if (*headerSize == kInfoHeader)
-                masksInline = count * 4;
-            for (std::size_t i = 0; i < held; ++i) {
-                const auto m = in.u32(kInfoHeader + i * 4);
-                if (!m)
-                    return false;
-                b.masks[i] = *m;
-            }
-        }
-    } else {
-        return false;
-    }
+// What a bitmap header says beyond the fields Bitmap keeps: the size as stored (the height
+// counts the colour rows and the mask rows), how many colours the palette holds, and where it
+// lies.
+struct HeaderFields {
+    std::int64_t width = 0;
+    std::int64_t doubledHeight = 0;
+    std::uint32_t colorsUsed = 0; // 0: as many as the depth can index
+    std::size_t paletteEntry = 4; // bytes of one palette entry
+    std::size_t masksInline = 0;  // bytes of bit masks between the header and the palette
+};
 
-    // The height counts the colour rows and the mask rows; a top-down icon does not exist.
-    b.width = static_cast<int>(std::clamp<std::int64_t>(width, 0, IconDecoder::kMaxSide + 1));
-    b.height = static_cast<int>(std::clamp<std::int64_t>(doubledHeight / 2, 0, IconDecoder::kMaxSide + 1));
+// BITMAPCOREHEADER: 16-bit fields, three-byte palette entries, no compression.
+bool readCoreHeader(const ByteReader &in, Bitmap &b, HeaderFields &f)
+{
+    const auto w = in.u16(4), h = in.u16(6), bpp = in.u16(10);
+    if (!w || !h || !bpp)
+        return false;
+    f.width = *w;
+    f.doubledHeight = *h;
+    f.paletteEntry = 3;
+    b.bpp = *bpp;
+    return true;
+}
+
+bool isInfoHeader(std::uint32_t headerSize)
+{
+    return headerSize == kInfoHeader || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+}
+
+// The bit masks of BI_BITFIELDS (red, green, blue) and BI_ALPHABITFIELDS (and alpha): after a
+// plain info header; later headers hold them inside, as many as they have room for.
+bool readMasks(const ByteReader &in, std::uint32_t headerSize, Bitmap &b, HeaderFields &f)
+{
+    const std::size_t count = b.compression == kAlphaBitfields ? 4 : 3;
+    const std::size_t held =
+        headerSize == kInfoHeader ? count : std::min<std::size_t>(4, (headerSize - kInfoHeader) / 4);
+    if (headerSize == kInfoHeader)
+        f.masksInline = count * 4;
+    for (std::size_t i = 0; i < held; ++i) {
+        const auto m = in.u32(kInfoHeader + i * 4);
+        if (!m)
+            return false;
+        b.masks[i] = *m;
+    }
+    return true;
+}
+
+// BITMAPINFOHEADER and the headers that extend it, up to BITMAPV5HEADER: the same fields first,
+// then at most the masks that concern this decoder.
+bool readInfoHeader(const ByteReader &in, std::uint32_t headerSize, Bitmap &b, HeaderFields &f)
+{
+    const auto w = in.i32(4), h = in.i32(8);
+    const auto bpp = in.u16(14);
+    const auto compression = in.u32(16), sizeImage = in.u32(20), used = in.u32(32);
+    if (!w || !h || !bpp || !compression || !sizeImage || !used)
+        return false;
+    f.width = *w;
+    f.doubledHeight = *h;
+    f.colorsUsed = *used;
+    b.bpp = *bpp;
+    b.compression = *compression;
+    b.imageSize = *sizeImage;
+    if (b.compression == kBitfields || b.compression == kAlphaBitfields)
+        return readMasks(in, headerSize, b, f);
+    return true;
+}
+
+// Whether Windows draws a bitmap of this size, depth and compression in an icon.
+bool drawable(const Bitmap &b)
+{
     if (b.width < 1 || b.height < 1 || b.width > IconDecoder::kMaxSide || b.height > IconDecoder::kMaxSide)
         return false;
-
     switch (b.bpp) {
     case 1:
     case 2:
@@ -154,27 +171,50 @@ bool readHeader(const ByteReader &in, Bitmap &b)
     default:
         return false;
     }
-    const bool valid =
-        b.compression == kRgb ||
-        ((b.compression == kBitfields || b.compression == kAlphaBitfields) && (b.bpp == 16 || b.bpp == 32)) ||
-        (b.compression == kRle8 && b.bpp == 8) || (b.compression == kRle4 && b.bpp == 4);
-    if (!valid)
-        return false;
+    return b.compression == kRgb ||
+           ((b.compression == kBitfields || b.compression == kAlphaBitfields) && (b.bpp == 16 || b.bpp == 32)) ||
+           (b.compression == kRle8 && b.bpp == 8) || (b.compression == kRle4 && b.bpp == 4);
+}
 
-    std::size_t colors = std::min<std::uint32_t>(colorsUsed, 256);
+// The palette, which must be there whole; any depth may carry one, but only images of up to
+// 8 bpp draw with it. The pixels follow it.
+bool readPalette(const ByteReader &in, std::size_t paletteOffset, const HeaderFields &f, Bitmap &b)
+{
+    std::size_t colors = std::min<std::uint32_t>(f.colorsUsed, 256);
     if (!colors && b.bpp <= 8)
         colors = std::size_t{1} << b.bpp;
-    const std::size_t paletteOffset = *headerSize + masksInline;
-    if (!in.has(paletteOffset, colors * paletteEntry))
+    if (!in.has(paletteOffset, colors * f.paletteEntry))
         return false;
     if (b.bpp <= 8) {
         // Indices past a short palette draw black, as Windows draws them.
         b.palette.fill(kOpaqueBlack);
         const std::uint8_t *p = in.data() + paletteOffset;
-        for (std::size_t i = 0; i < colors; ++i, p += paletteEntry)
+        for (std::size_t i = 0; i < colors; ++i, p += f.paletteEntry)
             b.palette[i] = qRgb(p[2], p[1], p[0]);
     }
-    b.pixelOffset = paletteOffset + colors * paletteEntry;
+    b.pixelOffset = paletteOffset + colors * f.paletteEntry;
+    return true;
+}
+
+// Reads the bitmap header and palette into `b`; nothing is allocated here, so a header asking for
+// an absurd size costs nothing.
+bool readHeader(const ByteReader &in, Bitmap &b)
+{
+    const auto headerSize = in.u32(0);
+    if (!headerSize)
+        return false;
+    HeaderFields f;
+    if (*headerSize == kCoreHeader) {
+        if (!readCoreHeader(in, b, f))
+            return false;
+    } else if (!isInfoHeader(*headerSize) || !readInfoHeader(in, *headerSize, b, f)) {
+        return false;
+    }
+    // A top-down icon does not exist: a negative height is refused with the rest.
+    b.width = static_cast<int>(std::clamp<std::int64_t>(f.width, 0, IconDecoder::kMaxSide + 1));
+    b.height = static_cast<int>(std::clamp<std::int64_t>(f.doubledHeight / 2, 0, IconDecoder::kMaxSide + 1));
+    if (!drawable(b) || !readPalette(in, *headerSize + f.masksInline, f, b))
+        return false;
     b.stride = rowBytes(b.width, b.bpp);
     return true;
 }
@@ -425,11 +465,8 @@ __attribute__((target("avx2"))) std::uint32_t decode32Avx2(const Bitmap &b, cons
         int x = 0;
         for (; x + 8 <= b.width; x += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + 4 * std::size_t(x)));
-            const __m256i alpha = _mm256_and_si256(v, alphaBits);
-            any = _mm256_or_si256(any, alpha);
-            // Runs of opaque pixels are copied as they are.
-            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1;
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), opaque ? v : premultiplied8(v, alpha));
+            any = _mm256_or_si256(any, _mm256_and_si256(v, alphaBits));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + x), premultiplied8(v));
         }
         if (x < b.width)
             row32(src, dst, x, b.width, seen);
@@ -463,19 +500,12 @@ std::uint32_t decode32Baseline(const Bitmap &b, const std::uint8_t *pixels, cons
         QRgb *dst = rows[y];
         int x = 0;
 #if defined(__SSE2__)
-        // Runs of opaque or clear pixels are copied or cleared; only edges need the arithmetic.
         const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         __m128i any = _mm_setzero_si128();
         for (; x + 4 <= b.width; x += 4) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 4 * std::size_t(x)));
-            const __m128i alpha = _mm_and_si128(v, alphaBits);
-            any = _mm_or_si128(any, alpha);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), v);
-            else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_setzero_si128());
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
+            any = _mm_or_si128(any, _mm_and_si128(v, alphaBits));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), premultiplied4(v));
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF)
             seen |= 0xFF000000u;
@@ -740,7 +770,11 @@ constexpr std::size_t kPngDataWrapping = 256;
 constexpr std::int64_t kPixelsPerSurplusByte = 16;
 
 // One entry's image (nullopt when it is refused), decoded only when the budget allows it.
-std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget, IconDecoder::Work &work)
+// Out of line, so that the pixel loops it holds are compiled apart from the directory walk:
+// inlined into IconDecoder::decode, they get fewer registers, and GCC no longer unrolls the
+// loops of packed pixels (a 1 bpp icon then takes half as long again).
+Q_NEVER_INLINE std::optional<Picture::Entry> decodeEntry(const ByteReader &data, Budget &budget,
+                                                         IconDecoder::Work &work)
 {
     if (isPng(data.bytes())) {
         const std::optional<PngDecoder::Header> header = readPngHeader(data);
