@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -165,4 +165,4 @@ void PngChunks::fillTable(const PngDecoder::Header &header)
     }
 }
 
-} // namespace forms
+} // namespace pictures

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class PngChunks {
 public:
@@ -37,4 +37,4 @@ private:
     std::vector<std::span<const std::uint8_t>> data_;
 };
 
-} // namespace forms
+} // namespace pictures

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace forms {
+namespace pictures {
 
 struct PngColours {
     // Grey and palette images: the premultiplied pixel of each byte value. An index past the
@@ -23,4 +23,4 @@ struct PngColours {
     std::uint32_t stored[3] = {};
 };
 
-} // namespace forms
+} // namespace pictures

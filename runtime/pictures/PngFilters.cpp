@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -113,4 +113,4 @@ void PngFilters::unfilterBytes(int filter, std::uint8_t *row, const std::uint8_t
     }
 }
 
-} // namespace forms
+} // namespace pictures

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace forms {
+namespace pictures {
 
 class PngFilters {
 public:
@@ -46,4 +46,4 @@ private:
     bool paethRuns_; // whether the kernels take runs of Paeth rows of these pixels
 };
 
-} // namespace forms
+} // namespace pictures

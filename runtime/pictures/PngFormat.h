@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace forms::png {
+namespace pictures::png {
 
 constexpr std::size_t kSignature = 8;
 
@@ -60,4 +60,4 @@ inline int channelsOf(int colourType)
     }
 }
 
-} // namespace forms::png
+} // namespace pictures::png

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -93,4 +93,4 @@ PngInflater::Buffer PngInflater::inflate(const std::vector<std::span<const std::
     return raw;
 }
 
-} // namespace forms
+} // namespace pictures

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class PngInflater {
 public:
@@ -28,4 +28,4 @@ public:
     static Buffer inflate(const std::vector<std::span<const std::uint8_t>> &pieces, std::size_t size);
 };
 
-} // namespace forms
+} // namespace pictures

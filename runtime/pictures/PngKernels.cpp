@@ -5,7 +5,7 @@
 
 #include "PixelKernels.h"
 
-namespace forms {
+namespace pictures {
 
 const PngKernels &PngKernels::chosen()
 {
@@ -23,4 +23,4 @@ const PngKernels &PngKernels::chosen()
     return kernels;
 }
 
-} // namespace forms
+} // namespace pictures

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace forms {
+namespace pictures {
 
 struct PngKernels {
     // Bytes past the end of the last row that a loop may read (never write): the inflated rows
@@ -59,4 +59,4 @@ struct PngKernels {
     static PngKernels avx2(); // PngKernelsAvx2.cpp, SSE2's with AVX2's own loops
 };
 
-} // namespace forms
+} // namespace pictures

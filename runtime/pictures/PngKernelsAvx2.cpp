@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -329,6 +329,6 @@ PngKernels PngKernels::avx2()
     return table();
 }
 
-} // namespace forms
+} // namespace pictures
 
 #endif

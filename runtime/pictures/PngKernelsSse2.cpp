@@ -7,7 +7,7 @@
 
 #if defined(__SSE2__)
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -282,6 +282,6 @@ PngKernels PngKernels::sse2()
     return kSse2;
 }
 
-} // namespace forms
+} // namespace pictures
 
 #endif

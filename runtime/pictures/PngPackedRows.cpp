@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace forms {
+namespace pictures {
 
 PngPackedRows::PngPackedRows(int depth, const PngColours &colours) : perByte_(static_cast<std::uint32_t>(8 / depth))
 {
@@ -43,4 +43,4 @@ void PngPackedRows::draw(const std::uint8_t *src, QRgb *dst, std::uint32_t width
         std::memcpy(dst, pixels_.data() + std::size_t{src[whole]} * perByte_, rest * sizeof(QRgb));
 }
 
-} // namespace forms
+} // namespace pictures

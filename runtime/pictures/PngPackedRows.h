@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class PngPackedRows {
 public:
@@ -26,4 +26,4 @@ private:
     std::vector<QRgb> pixels_;
 };
 
-} // namespace forms
+} // namespace pictures

@@ -2,7 +2,7 @@
 // Adam7's seven passes, or the one of an image that is not interlaced.
 #include "PngPasses.h"
 
-namespace forms {
+namespace pictures {
 
 PngPasses::PngPasses(const PngDecoder::Header &header) : bitsPerPixel_(PngDecoder::bitsPerPixel(header))
 {
@@ -29,4 +29,4 @@ std::size_t PngPasses::inflatedSize() const noexcept
     return total;
 }
 
-} // namespace forms
+} // namespace pictures

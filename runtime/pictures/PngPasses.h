@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class PngPasses {
 public:
@@ -40,4 +40,4 @@ private:
     int bitsPerPixel_;
 };
 
-} // namespace forms
+} // namespace pictures

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace forms {
+namespace pictures {
 
 PngRows::PngRows(int colourType, const PngColours &colours, const PngKernels &kernels)
     : colourType_(colourType), colours_(colours), kernels_(kernels)
@@ -36,4 +36,4 @@ void PngRows::rgbaFrom(const std::uint8_t *src, QRgb *dst, int from, int width)
         dst[x] = pixels::premultiplied(qRgba(src[0], src[1], src[2], src[3]));
 }
 
-} // namespace forms
+} // namespace pictures

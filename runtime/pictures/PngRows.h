@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace forms {
+namespace pictures {
 
 class PngRows {
 public:
@@ -67,4 +67,4 @@ private:
     const PngKernels &kernels_;
 };
 
-} // namespace forms
+} // namespace pictures

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace forms {
+namespace pictures {
 
 namespace {
 
@@ -109,4 +109,4 @@ void PngWideRows::draw(const std::uint8_t *src, QRgb *dst, std::uint32_t width)
     }
 }
 
-} // namespace forms
+} // namespace pictures

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 class PngWideRows {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<std::uint8_t> narrowed_; // a grey or RGB row narrowed to 8 bits
 };
 
-} // namespace forms
+} // namespace pictures
