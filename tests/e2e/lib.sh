@@ -397,7 +397,7 @@ wait_title() {
     e2e_doing "waiting for the title '$text'"
     e2e_deadline "$E2E_PATIENCE"
     until [[ "$(window_title "$win")" == "$text" ]]; do
-        e2e_in_time || fail "title is '$(window_title "$win")', not '$text' (waited $E2E_PATIENCE s)"
+        e2e_in_time || fail "title is '$(window_title "$win")', not '$text' (waited $E2E_PATIENCE s; shown: $(e2e_titles "${APP_PID:-}"))"
         sleep 0.05
     done
     e2e_doing ""
