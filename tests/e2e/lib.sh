@@ -135,6 +135,22 @@ wait_until() {
     e2e_doing ""
 }
 
+# Checks COMMAND... again and again for SECONDS, failing as soon as it does not hold: for what
+# must go on holding (a program that runs on, a window that stays away), where nothing marks
+# the moment it would have stopped.
+holds_for() {
+    local seconds=$1 what=$2
+    shift 2
+    e2e_doing "watching for $seconds s that $what"
+    e2e_deadline "$seconds"
+    E2E_SEEN=
+    while e2e_in_time; do
+        "$@" || fail "$what: no longer so within $seconds s${E2E_SEEN:+; seen: $E2E_SEEN}"
+        sleep 0.05
+    done
+    e2e_doing ""
+}
+
 # Starts Xvfb on a free display and openbox with window centring turned off, since
 # openbox's default centres every window and a centring test could then not fail. Their
 # output stays in the test's folder and is shown when the test fails; openbox gets a home
@@ -240,9 +256,10 @@ STANDIN
     export PATH="$E2E_TMP/bin:$PATH"
 }
 
-# True once no stand-in opener runs: the program starts each before it handles its next event,
-# so when a later event has been handled, the file holds every call made before it.
-openers_done() { ! pgrep -f "$E2E_TMP/bin/" >/dev/null; }
+# True once no stand-in opener (in FOLDER, $E2E_TMP/bin unless given) runs: the program starts
+# each before it handles its next event, so once a later event has been handled and they have
+# ended, the file holds every call made before that event.
+openers_done() { ! pgrep -f "${1:-$E2E_TMP/bin}/" >/dev/null; }
 
 # Starts the program in the background, in FOLDER ($E2E_TMP unless given); its pid is in APP_PID.
 start_app() {
@@ -280,20 +297,16 @@ wait_window() {
     e2e_doing ""
 }
 
-# Prints the id of the visible window of PID whose title matches the regex (for up to 30 s).
-find_window() {
-    local pid=$1 regex=$2
-    timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid" --name "$regex" 2>/dev/null | head -n1
-}
-
 # True while a window of PID ($APP_PID unless given) whose title matches REGEX is shown.
 window_shown() { [[ -n "$(xdotool search --all --onlyvisible --pid "${2:-$APP_PID}" --name "$1" 2>/dev/null)" ]]; }
 
-# Starts the program in FOLDER ($E2E_TMP unless given), waits for its main window (in MAIN) and
-# lets go of every modifier key, so that no key the X server holds changes what is typed.
+# Starts the program in FOLDER ($E2E_TMP unless given), waits for its main window (in MAIN) to
+# be shown and painted, and lets go of every modifier key, so that no key the X server holds
+# changes what is typed.
 start_main() {
     start_app "$@"
     wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window"
+    wait_painted "$MAIN"
     xdotool keyup alt ctrl shift super
 }
 
@@ -313,6 +326,14 @@ key() {
     e2e_doing "pressing $*"
     xdotool key "$@"
     sleep 0.2
+}
+
+# Lets the toolkit's own timing of what the user does run out before the next key or click:
+# the double-click time and the type-ahead's interval (0.4 s each), a mnemonic's animated
+# click (0.1 s). A pace, not a wait: what the next input does is waited for by what follows.
+outlast_toolkit_interval() {
+    e2e_doing "letting the toolkit's interval pass"
+    sleep 1
 }
 
 is_active() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
@@ -402,6 +423,14 @@ wait_title() {
     done
     e2e_doing ""
 }
+
+# Waits until the main window has been painted: its line (8,168 to 200,168) is drawn last.
+e2e_line_drawn() {
+    import -window "$1" "$E2E_TMP/painted.png" 2>/dev/null && [[ -s "$E2E_TMP/painted.png" ]] &&
+        [[ $(convert "$E2E_TMP/painted.png" -format '%[hex:p{100,168}]' info:) != \
+            $(convert "$E2E_TMP/painted.png" -format '%[hex:p{100,165}]' info:) ]]
+}
+wait_painted() { wait_until "$E2E_PATIENCE" "the main window painted, its line drawn" e2e_line_drawn "$1"; }
 
 # Records a window's structure events (map, unmap, configure) with xev into
 # $E2E_TMP/xev-WIN.log, from the moment this returns: a property set on the window as a probe

@@ -59,10 +59,8 @@ icon_images() {
                           printf "%dx%d=%08x\n", w, h, c[at + 2]; at += 2 + w * h } }'
 }
 
-start_app "$icons"
-win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$win" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
+start_main "$icons"
+win=$MAIN
 
 # The first entry of the file list (File1 at 208, 112 px in the client area).
 read -r mx my <<<"$(client_origin "$win")"
@@ -91,7 +89,5 @@ wait_title "$win" "Orvanto - Versión 1.0.8 d-cinco.ico"
 got=$(icon_images "$win")
 [[ "$got" == "32x32=ff1140c0" ]] || fail "window icon of five 32 px images holds: $(echo $got)"
 
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 3
-[[ "$EXIT_STATUS" == "0" ]] || fail "program after closing the main window: $EXIT_STATUS"
+close_main "program after closing the main window"
 echo "PASS"
