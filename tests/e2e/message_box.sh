@@ -65,9 +65,9 @@ for part in "${parts[@]}"; do
     xdotool type --delay 20 "$part"
     key Return
     wait_until "$E2E_PATIENCE" "the folder list to change after '$part' and Enter" folders_changed
-    # The list's type-ahead joins the keys typed within 0.4 s of the last one into one name:
-    # the next name is typed well after this one has been handled.
-    sleep 1
+    # The list's type-ahead joins the keys typed within its interval into one name: the next
+    # name is typed well after this one has been handled.
+    outlast_toolkit_interval
 done
 key Up # the parent selected: a click in the folder list, the file list shows "otra"
 key Tab
