@@ -104,9 +104,21 @@ if ! unshare -m true 2>/dev/null; then
     exit 77
 fi
 mkdir -p "$tree/disco"
-(cd "$tree/otra" && exec unshare -m --propagation private sh -c \
-    'mount -t tmpfs orvanto-e2e /media && mkdir /media/orvanto-e2e && mount --bind "$1" /media/orvanto-e2e && exec "$2"' \
-    sh "$tree/disco" "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+# The drive is the last one listed. A volume that another program on this machine mounts
+# meanwhile (a build root's binds, a disk plugged in) would be listed after it: in the
+# namespace the program sees no volume but the root, those that hold the program, and the
+# drive. Folders of the system itself are never listed, and are kept.
+cat >"$E2E_TMP/drive.sh" <<'DRIVE'
+for m in $(awk '{print $5}' /proc/self/mountinfo | sort -r); do
+    case $m in
+    / | /proc* | /sys* | /dev* | /run | /run/[!m]* | /snap* | /boot* | /efi* | /usr* | /var* | /tmp* | /etc* | /opt*) ;;
+    *) case $2/ in "$m"/*) ;; *) umount -l "$m" ;; esac ;;
+    esac
+done
+mount -t tmpfs orvanto-e2e /media && mkdir /media/orvanto-e2e && mount --bind "$1" /media/orvanto-e2e && exec "$2"
+DRIVE
+(cd "$tree/otra" && exec unshare -m --propagation private sh "$E2E_TMP/drive.sh" "$tree/disco" "$ORVANTO_BIN") \
+    >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window in the mount namespace"
