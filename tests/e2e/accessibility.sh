@@ -19,7 +19,6 @@ source "$(dirname "$0")/lib.sh"
 
 stand_in_opener
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/accessibility-fail.png"
 # The accessibility bus, started at once as a desktop session starts it; it also publishes its
 # address on the root window.
 "$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &

@@ -5,7 +5,6 @@
 # With E2E_SHOT_DIR set, the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/command-line-fail.png"
 xdotool mousemove 0 0
 
 # The main window as it comes up: title, client area, place and picture.

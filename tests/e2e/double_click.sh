@@ -13,7 +13,6 @@ icons="$E2E_TMP/iconos"
 mkdir -p "$icons"
 convert -size 32x32 xc:'#2850dc' "ICO:$icons/azul.ico"
 convert -size 32x32 xc:'#28a028' "ICO:$icons/verde.ico"
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 start_main "$icons"
 
 double_click_in() {

@@ -9,7 +9,6 @@ start_x
 tree="$E2E_TMP/raiz"
 mkdir -p "$tree/carpeta"
 for name in uno dos; do convert -size 16x16 xc:blue "ICO:$tree/$name.ico"; done
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 start_main "$tree"
 activate "$MAIN" "the main window"
 

@@ -4,7 +4,6 @@
 # running. Each is sent to the program at rest and to the program holding a message box.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/end-signals-fail.png"
 
 dirs=(208 40 129 66) # the folder list in the main window's pixels
 

@@ -7,7 +7,6 @@
 # set, the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/folder-gone-fail.png"
 
 tree="$E2E_TMP/arbol"
 mkdir -p "$tree/arriba/medio/abajo" "$tree/disco"

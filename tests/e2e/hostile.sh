@@ -47,7 +47,6 @@ truncate -s 8G "$icons/b disperso.ico"
 echo 'no es un ícono' >"$icons/c tubo.ico"
 echo 'tampoco' >"$icons/d texto.ico"
 
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 start_main "$icons"
 win=$MAIN
 # Listed as a plain file, then a pipe with nobody writing to it: opening it would block.

@@ -4,7 +4,6 @@
 # and Enter ends the program with status 0.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/keyboard-fail.png"
 
 start_main
 activate "$MAIN" "the main window"

@@ -33,6 +33,9 @@ export ORVANTO_SOURCE ORVANTO_BIN ORVANTO_WEBSITE
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
 E2E_PATIENCE=${E2E_PATIENCE:-30}
+# A failing test keeps a screenshot of the screen where E2E_SHOT_ON_FAIL says, or else in
+# E2E_SHOT_DIR, named after the script.
+: "${E2E_SHOT_ON_FAIL:=${E2E_SHOT_DIR:+$E2E_SHOT_DIR/$(basename "$0" .sh)-fail.png}}"
 
 # What the script is doing, for the message of a test that fails or runs out of time: the step
 # it announced, and within a helper what that helper waits for. Kept in a file, since the

@@ -6,7 +6,6 @@
 # pass.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/maximise-fail.png"
 
 icons="$E2E_TMP/iconos"
 mkdir -p "$icons"

@@ -6,7 +6,6 @@
 # With E2E_SHOT_DIR set, the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/message-box-fail.png"
 
 tree="$E2E_TMP/arbol"
 mkdir -p "$tree/quitada" "$tree/otra/borrada"

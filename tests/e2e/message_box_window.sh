@@ -6,7 +6,6 @@
 # sight too, and takes input once the box is closed.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/message-box-window-fail.png"
 
 tree="$E2E_TMP/arbol"
 mkdir -p "$tree/quitada"

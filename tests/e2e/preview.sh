@@ -30,7 +30,6 @@ before=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
 home="$E2E_TMP/home"
 mkdir -p "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 start_main "$icons"
 win=$MAIN
 icon_before=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON)

@@ -14,7 +14,6 @@ for file in "$icons"/*.ico; do names+=("$(basename "$file")"); done # as the fil
 ((${#names[@]} >= 6)) || fail "the probe wrote ${#names[@]} files"
 
 start_x
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 start_main "$icons"
 win=$MAIN
 # The first entry of the file list (File1 at 208, 112 px in the client area), then the

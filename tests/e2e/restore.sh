@@ -5,7 +5,6 @@
 # With E2E_SHOT_DIR set, the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/restore-fail.png"
 
 icons="$E2E_TMP/iconos"
 mkdir -p "$icons"

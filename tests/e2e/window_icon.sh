@@ -5,7 +5,6 @@
 # draw (the deepest, then the first listed). Read back from _NET_WM_ICON, as a task bar does.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/window-icon-fail.png"
 
 icons="$E2E_TMP/iconos"
 mkdir -p "$icons"

@@ -23,7 +23,6 @@ mkdir -p "$root"/{home,config,cache,data,state,runtime}
 chmod 0700 "$root/runtime"
 # One trace file a thread (-ff), so that no call is split by another thread's.
 trace="$E2E_TMP/trace"
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 # LeakSanitizer stops the program's threads with ptrace, which strace already holds: under
 # strace it cannot run, so leaks are left to the other tests of the sanitizer build.
 (cd "$icons" && exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
