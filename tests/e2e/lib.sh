@@ -198,7 +198,27 @@ start_x() {
         e2e_in_time || fail "openbox (pid $WM_PID) still running but not ready on $DISPLAY after 60 s"
         sleep 0.05
     done
+    # openbox names its check window before its event loop runs, and what reaches it meanwhile
+    # may lie unread until something more comes: a window mapped then was seen left unmanaged
+    # for good. It is ready once it has answered requests, here for one desktop more and back.
+    local desktops
+    wait_until 60 "openbox to set the number of desktops" e2e_desktops_set
+    desktops=$(xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{print $NF}')
+    e2e_ask_desktops $((desktops + 1))
+    e2e_ask_desktops "$desktops"
     e2e_doing ""
+}
+e2e_desktops_set() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | grep -q ' = [0-9]'; }
+# Asks the window manager for N desktops, again each second, until it has made them.
+e2e_desktops_made() {
+    E2E_SEEN=$(xprop -root _NET_NUMBER_OF_DESKTOPS)
+    [[ "$E2E_SEEN" == *" = $1" ]] && return 0
+    ((E2E_ASKED++ % 20 != 0)) || wmctrl -n "$1"
+    return 1
+}
+e2e_ask_desktops() {
+    E2E_ASKED=0
+    wait_until 60 "openbox to answer a request for $1 desktops" e2e_desktops_made "$1"
 }
 
 # Starts weston on its headless backend, a Wayland desktop with no X server, in a runtime
