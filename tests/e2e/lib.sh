@@ -48,10 +48,19 @@ step() {
 }
 e2e_doing ""
 
-e2e_cleanup() {
+# Ends what the test started: TERM, and KILL for what is still there 10 s later.
+e2e_stop_all() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    e2e_deadline 10
+    for pid in "${E2E_PIDS[@]}"; do
+        while kill -0 "$pid" 2>/dev/null && e2e_in_time; do sleep 0.05; done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+e2e_cleanup() {
+    e2e_stop_all
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -94,7 +103,8 @@ e2e_watchdog() {
     sleep "$limit" </dev/null >/dev/null 2>&1 &
     sleeper=$!
     wait "$sleeper"
-    trap '' TERM
+    # From here on nothing stops it: not the script's cleanup, nor a reader of its output gone.
+    trap '' TERM PIPE
     : >"$E2E_TMP/timed-out"
     echo "TIMEOUT in step: $(cat "$E2E_TMP/step") (still running after $limit s; the test's limit is $ORVANTO_E2E_TIMEOUT s)" >&2
     e2e_report

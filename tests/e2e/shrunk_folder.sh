@@ -16,9 +16,7 @@ if [[ "$(stat -f -c %T "$E2E_TMP")" != ext2/ext3 ]]; then
     mount -o loop "$E2E_TMP/ext4.img" "$E2E_TMP/ext4" 2>"$E2E_TMP/mount.log" ||
         { echo "SKIP: $E2E_TMP is not on ext4, and an ext4 image cannot be mounted here: $(cat "$E2E_TMP/mount.log")"; exit 77; }
     unmount_image() {
-        local pid
-        for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-        for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+        e2e_stop_all
         umount "$E2E_TMP/ext4" || true
         e2e_cleanup
     }
