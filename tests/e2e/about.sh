@@ -9,25 +9,10 @@ source "$(dirname "$0")/lib.sh"
 stand_in_opener
 
 start_x
-start_app
-main=$(find_window "$APP_PID" '^Orvanto   Versión') || true
-[[ -n "$main" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
-
+start_main
 
 # "Acerca de.." lies at 120,184 (65 x 25) in the main window.
-press_acerca_de() { click_in "$main" 152 196; }
-
-visible_about() { timeout 5 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Acerca de Orvanto$' 2>/dev/null | head -n1; }
-
-wait_hidden() {
-    local win=$1 i
-    for i in $(seq 100); do
-        xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
-        sleep 0.05
-    done
-    return 1
-}
+press_acerca_de() { click_in "$MAIN" 152 196; }
 
 is_centred() {
     local win=$1 ox oy w h sw=1280 sh=1024
@@ -39,19 +24,17 @@ is_centred() {
 
 # Out of the task bar and the pager on every showing: the window manager drops the state
 # when the window is hidden.
+skips_taskbar() {
+    E2E_SEEN=$(xprop -id "$1" _NET_WM_STATE)
+    [[ "$E2E_SEEN" == *_NET_WM_STATE_SKIP_TASKBAR* && "$E2E_SEEN" == *_NET_WM_STATE_SKIP_PAGER* ]]
+}
 no_taskbar_entry() {
-    local win=$1 when=$2 state i
-    for i in $(seq 40); do
-        state=$(xprop -id "$win" _NET_WM_STATE)
-        [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* && "$state" == *_NET_WM_STATE_SKIP_PAGER* ]] && return 0
-        sleep 0.05
-    done
-    fail "listed in the task bar or pager at the $when: $state"
+    wait_until "$E2E_PATIENCE" "the About dialog left out of the task bar and pager at the $2" skips_taskbar "$1"
 }
 
+step "the first showing"
 press_acerca_de
-about=$(visible_about) || true
-[[ -n "$about" ]] || fail "no About dialog after Acerca de.."
+wait_window about '^Acerca de Orvanto$' "the About dialog after Acerca de.."
 title=$(window_title "$about")
 [[ "$title" == "Acerca de Orvanto" ]] || fail "title is '$title'"
 size=$(client_size "$about")
@@ -63,45 +46,48 @@ grep -q 'minimum size: 396 by 237' <<<"$hints" && grep -q 'maximum size: 396 by 
 no_taskbar_entry "$about" "first showing"
 [[ -n "${E2E_SHOT_DIR:-}" ]] && import -window "$about" "$E2E_SHOT_DIR/about.png"
 
+step "the author line"
 # The author line (16,151 258 x 79) opens the website, and the dialog stays.
 click_in "$about" 100 200
-for i in $(seq 100); do [[ -s "$E2E_TMP/opened" ]] && break; sleep 0.05; done
-[[ -s "$E2E_TMP/opened" ]] || fail "the desktop's opener was not called"
+wait_until "$E2E_PATIENCE" "a call of the desktop's opener" test -s "$E2E_TMP/opened"
 opened=$(cat "$E2E_TMP/opened")
 [[ "$opened" == "$ORVANTO_WEBSITE" ]] || fail "opener was given '$opened'"
-[[ -n "$(visible_about)" ]] || fail "the dialog went away after the link"
+viewable "$about" || fail "the dialog went away after the link"
 [[ -n "${E2E_SHOT_DIR:-}" ]] && import -window "$about" "$E2E_SHOT_DIR/about-hover.png"
 
+step "moved aside and hidden with Esc"
 # The user moves it aside; Esc hides it and the main window comes to the front.
 xdotool windowmove "$about" 700 80
-for i in $(seq 50); do is_centred "$about" || break; sleep 0.05; done
+is_moved() { ! is_centred "$about"; }
+wait_until "$E2E_PATIENCE" "the About dialog moved aside by the window manager" is_moved
 moved=$(client_origin "$about")
-is_centred "$about" && fail "the dialog could not be moved"
-xdotool windowactivate --sync "$about" 2>/dev/null || true
+activate "$about" "the About dialog"
 xdotool key Escape
-wait_hidden "$about" || fail "Esc did not hide the dialog"
-for i in $(seq 50); do [[ "$(xdotool getactivewindow 2>/dev/null)" == "$main" ]] && break; sleep 0.05; done
-[[ "$(xdotool getactivewindow 2>/dev/null)" == "$main" ]] || fail "the main window is not in front after Esc"
+wait_hidden "$about" "Esc did not hide the dialog"
+wait_until "$E2E_PATIENCE" "the main window in front after Esc" is_active "$MAIN"
 
+step "the second showing"
 # Shown again: the same window, where the user left it.
 press_acerca_de
-again=$(visible_about) || true
+wait_window again '^Acerca de Orvanto$' "the About dialog shown again"
 [[ "$again" == "$about" ]] || fail "a different window after hiding: '$again'"
 [[ "$(client_origin "$about")" == "$moved" ]] || fail "shown again at $(client_origin "$about"), left at $moved"
 no_taskbar_entry "$about" "second showing"
-xdotool windowactivate --sync "$about" 2>/dev/null || true
+activate "$about" "the About dialog shown again"
 xdotool key Escape
-wait_hidden "$about" || fail "Esc did not hide the dialog the second time"
+wait_hidden "$about" "Esc did not hide the dialog the second time"
+step "the third showing"
 press_acerca_de
-[[ "$(visible_about)" == "$about" ]] || fail "a different window at the third showing"
+wait_window again '^Acerca de Orvanto$' "the About dialog shown a third time"
+[[ "$again" == "$about" ]] || fail "a different window at the third showing"
 no_taskbar_entry "$about" "third showing"
 
+step "closed and built afresh"
 # Closed through the window manager it is unloaded; the next one is centred again.
 wmctrl -i -c "$about"
-wait_hidden "$about" || fail "the close box did not close the dialog"
+wait_hidden "$about" "the close box did not close the dialog"
 press_acerca_de
-fresh=$(visible_about) || true
-[[ -n "$fresh" ]] || fail "no About dialog after closing and Acerca de.."
+wait_window fresh '^Acerca de Orvanto$' "the About dialog after its close and Acerca de.."
 is_centred "$fresh" || fail "rebuilt dialog not centred: $(client_origin "$fresh")"
 no_taskbar_entry "$fresh" "first showing after it was rebuilt"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"

@@ -2,9 +2,6 @@
 # The program as a screen reader meets it, read over AT-SPI with the desktop's own client: each
 # window's tree, the focus events Tab raises, and the actions that stand for mouse clicks,
 # called through the bus. With ORVANTO_A11Y_WALK=FILE the walks are also written to FILE.
-source "$(dirname "$0")/lib.sh"
-: "${ORVANTO_WEBSITE:?the configured website address}"
-
 CLIENT="$(dirname "$0")/atspi_client.py"
 LAUNCHER=/usr/libexec/at-spi-bus-launcher
 # Debian's own interpreter: another python3 on PATH may lack the bindings.
@@ -13,23 +10,21 @@ if ! command -v dbus-run-session >/dev/null || [[ ! -x "$LAUNCHER" ]] || ! "$PY"
     echo "SKIP: dbus-run-session, at-spi2-core or python3-pyatspi missing"
     exit 77
 fi
-# A session bus of the test's own, gone with the test.
+# A session bus of the test's own, gone with the test; the helpers are taken up inside it.
 if [[ -z "${E2E_IN_SESSION:-}" ]]; then
     E2E_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
+source "$(dirname "$0")/lib.sh"
+: "${ORVANTO_WEBSITE:?the configured website address}"
 
 stand_in_opener
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/accessibility-fail.png"
 # The accessibility bus, started at once as a desktop session starts it; it also publishes its
 # address on the root window.
 "$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
 E2E_PIDS+=("$!")
-for i in $(seq 200); do
-    xprop -root AT_SPI_BUS 2>/dev/null | grep -q '= "' && break
-    sleep 0.05
-done
-xprop -root AT_SPI_BUS | grep -q '= "' || fail "the accessibility bus did not start"
+bus_published() { xprop -root AT_SPI_BUS 2>/dev/null | grep -q '= "'; }
+wait_until "$E2E_PATIENCE" "the accessibility bus to publish its address on the root window" bus_published
 
 folder="$E2E_TMP/iconos"
 mkdir -p "$folder/sub/deeper" "$folder/otra"
@@ -38,11 +33,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # A runtime folder of the test's own, so that Qt makes none in /tmp.
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_app "$folder"
-main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$main" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
-xdotool windowactivate --sync "$main" 2>/dev/null || true
+start_main "$folder"
+activate "$MAIN" "the main window"
 
 client() { "$PY" "$CLIENT" "$@" 2>"$E2E_TMP/client.err" || fail "client $*: $(cat "$E2E_TMP/client.err")"; }
 record() {
@@ -50,6 +42,7 @@ record() {
     client walk "$APP_PID" "$title" >"$E2E_TMP/$file"
     [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== $title ($3)"; cat "$E2E_TMP/$file"; } >>"$ORVANTO_A11Y_WALK"
 }
+step "the main window at start"
 record 'Orvanto   Versión 1.0.8' walk-start.txt "at start"
 client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Tab Tab Tab Tab >"$E2E_TMP/focus-start.txt"
 [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== Tab from the drive list, at start"; cat "$E2E_TMP/focus-start.txt"; } >>"$ORVANTO_A11Y_WALK"
@@ -57,21 +50,33 @@ client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Tab Tab Tab Tab >"$E2
 # The sample-icon panel (8,40; 185 x 121) shows that it has the focus: dark dots along its top
 # edge, which shows the window's colour while another control has the focus.
 dark_dots() {
-    import -window "$main" "$E2E_TMP/panel.png"
+    import -window "$MAIN" "$E2E_TMP/panel.png"
     convert "$E2E_TMP/panel.png" -crop 185x1+8+40 +repage -colorspace Gray txt:- |
         awk -F'[()]' 'NR > 1 && $2 + 0 < 100 { n++ } END { print n + 0 }'
 }
-(($(dark_dots) == 0)) || fail "the panel's edge is marked before it has the focus"
+panel_marked() {
+    local dots
+    dots=$(dark_dots)
+    E2E_SEEN="$dots dark pixels on its edge"
+    ((dots > 40))
+}
+panel_unmarked() {
+    local dots
+    dots=$(dark_dots)
+    E2E_SEEN="$dots dark pixels on its edge"
+    ((dots == 0))
+}
+step "the sample-icon panel's focus"
+panel_unmarked || fail "the panel's edge is marked before it has the focus ($E2E_SEEN)"
 xdotool key Tab Tab Tab Tab Tab
-sleep 0.3
-dots=$(dark_dots)
-shot "$main" accessibility-panel-focus
-((dots > 40)) || fail "the panel has the focus and shows nothing of it ($dots dark pixels on its edge)"
+wait_until "$E2E_PATIENCE" "the panel, given the focus, to show it along its edge" panel_marked
+shot "$MAIN" accessibility-panel-focus
 xdotool key Tab # round to the drive list
-sleep 0.3
+wait_until "$E2E_PATIENCE" "the panel's edge unmarked once the focus has gone round to the drive list" panel_unmarked
 
 # box.ico chosen from the keyboard: Tab to the file list, Down twice (book.ico, box.ico), on to
 # "Acerca de.." and back.
+step "box.ico chosen from the keyboard"
 client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Down Down Tab shift+Tab >"$E2E_TMP/focus-file.txt"
 [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== from the drive list: Tab Tab Down Down Tab shift+Tab"; cat "$E2E_TMP/focus-file.txt"; } >>"$ORVANTO_A11Y_WALK"
 record 'Orvanto - Versión 1.0.8 box.ico' walk-chosen.txt "box.ico chosen, the file list focused"
@@ -83,7 +88,7 @@ open_window() {
     local title=$1 role=$2 name=$3 into=$4 how
     how=$(client act "$APP_PID" "$5" "$role" "$name")
     [[ -n "$how" ]] || fail "no action on $role '$name'"
-    find_window "$APP_PID" "$into" >/dev/null || fail "$how on $role '$name' opened no '$into'"
+    wait_window OPENED "$into" "'$title', opened by $how on $role '$name'"
 }
 
 # Each row: the recorded file, whether the line is to be there (+) or not (-), a regular
@@ -111,19 +116,23 @@ focused_entries() {
          END { print n + 0 }' "$E2E_TMP/$1"
 }
 
-shot "$main" accessibility-chosen
+step "the other windows opened through their actions"
+shot "$MAIN" accessibility-chosen
 open_window Prueba image Normal '^Prueba$' 'Orvanto - Versión 1.0.8 box.ico'
+test_win=$OPENED
 record Prueba walk-test.txt "opened by its action on Normal"
 open_window 'Selecciona color' frame Prueba '^Selecciona color$' Prueba
+activate "$OPENED" "the colour dialog"
 xdotool key Escape
-wmctrl -c Prueba
+wait_hidden "$OPENED" "Esc did not close the colour dialog"
+wmctrl -i -c "$test_win"
+wait_hidden "$test_win" "the close box did not hide the test window"
 open_window 'Acerca de Orvanto' 'push button' 'Acerca de..' '^Acerca de Orvanto$' 'Orvanto - Versión 1.0.8 box.ico'
 record 'Acerca de Orvanto' walk-about.txt "opened by Acerca de.."
 client act "$APP_PID" 'Acerca de Orvanto' link "$(sed -n "s/^ *link '\([^']*\)'.*/\1/p" "$E2E_TMP/walk-about.txt")" >/dev/null
-for i in $(seq 100); do [[ -s "$E2E_TMP/opened" ]] && break; sleep 0.05; done
-echo "$(cat "$E2E_TMP/opened" 2>/dev/null)" >"$E2E_TMP/opened.txt"
+wait_until "$E2E_PATIENCE" "the link's action to call the desktop's opener" test -s "$E2E_TMP/opened"
+cp "$E2E_TMP/opened" "$E2E_TMP/opened.txt"
 site=${ORVANTO_WEBSITE//./\\.}
-site=$site
 check_table <<TABLE
 walk-start.txt|+|^  combo box 'Unidades' \[[^]]*focused|the drive list is named by what it lists, and has the focus at start
 walk-start.txt|-|"Unidades"|the drive list's name is no longer its description
@@ -158,15 +167,17 @@ done
 # runtime folder, as under su or in an X session whose bus X11 autolaunch publishes on the
 # display. The program launches no bus of its own, yet takes the one the display names, and a
 # screen reader finds it there.
+step "outside a desktop session's environment"
 "$PY" "$(dirname "$0")/publish_session_bus.py" "$DBUS_SESSION_BUS_ADDRESS" >"$E2E_TMP/publish.log" 2>&1 &
 E2E_PIDS+=("$!")
-for i in $(seq 200); do grep -qs published "$E2E_TMP/publish.log" && break; sleep 0.05; done
-grep -q published "$E2E_TMP/publish.log" || fail "the session bus was not published: $(cat "$E2E_TMP/publish.log")"
+published() { E2E_SEEN=$(cat "$E2E_TMP/publish.log" 2>/dev/null); grep -qs published "$E2E_TMP/publish.log"; }
+wait_until "$E2E_PATIENCE" "the session bus published on the display" published
 mkdir -m 700 "$E2E_TMP/runtime-nobus"
 (cd "$folder" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$E2E_TMP/runtime-nobus" \
     HOME="$E2E_TMP/runtime-nobus" "$ORVANTO_BIN") >"$E2E_TMP/app-nobus.log" 2>&1 &
 BARE_PID=$!
 E2E_PIDS+=("$BARE_PID")
-[[ -n "$(find_window "$BARE_PID" '^Orvanto   Versión 1\.0\.8$')" ]] || fail "the program outside the session showed no window"
+wait_window bare '^Orvanto   Versión 1\.0\.8$' "the main window of the program outside the session" "$BARE_PID"
 "$PY" "$CLIENT" find "$BARE_PID" || fail "outside the session's environment no screen reader finds the program"
 [[ -z "$(ls -A "$E2E_TMP/runtime-nobus")" ]] || fail "the program wrote: $(ls -AR "$E2E_TMP/runtime-nobus")"
+echo "PASS"

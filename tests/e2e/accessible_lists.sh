@@ -15,39 +15,27 @@ start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
 E2E_PIDS+=("$!")
 
-# Starts the program in the current folder, readable by a screen reader; waits for its main
-# window. Sets PID and WIN.
-start_readable() {
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$ORVANTO_BIN" >"$E2E_TMP/app.log" 2>&1 &
-    PID=$!
-    E2E_PIDS+=("$PID")
-    WIN=$(find_window "$PID" '^Orvanto   Versión') || true
-    [[ -n "$WIN" ]] || fail "main window not found"
-}
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# The entries of one list ("Archivos", "Carpetas") or the labels' texts ("label"), one a
-# line. The accessibility bus may answer a moment after the window shows: asked again until
-# a list answers.
-read_list() {
-    local list=$1 i tab=$'\t'
-    for i in $(seq 50); do
-        /usr/bin/python3 "$E2E_HERE/read_lists.py" "$PID" >"$E2E_TMP/lists" 2>"$E2E_TMP/lists.err" &&
-            grep -q "^Archivos$tab\|^Carpetas$tab" "$E2E_TMP/lists" && break
-        sleep 0.2
-    done
-    sed -n "s/^$list$tab//p" "$E2E_TMP/lists"
+# Starts the program in the current folder (even one too deep to be named in one path),
+# readable by a screen reader; waits for its main window (MAIN).
+start_readable() { start_main .; }
+
+# Reads the lists and labels as a screen reader does; list_entries then prints the entries of
+# one list ("Archivos", "Carpetas") or the labels' texts ("label"), one a line. The
+# accessibility bus may answer a moment after the window shows: asked again until a list answers.
+lists_answer() {
+    /usr/bin/python3 "$E2E_HERE/read_lists.py" "$APP_PID" >"$E2E_TMP/lists" 2>"$E2E_TMP/lists.err" &&
+        grep -q $'^Archivos\t\|^Carpetas\t' "$E2E_TMP/lists" && return 0
+    E2E_SEEN=$(cat "$E2E_TMP/lists.err" "$E2E_TMP/lists" | head -n 5)
+    return 1
 }
+read_lists() { wait_until "$E2E_PATIENCE" "the program's lists read through the accessibility bus" lists_answer; }
+list_entries() { sed -n "s/^$1"$'\t'"//p" "$E2E_TMP/lists"; }
 
 # Clicks the file list's first entry (the list's top left corner is at 208,112 in the
 # window) and waits for the title to name the file $1.
 click_first_file() {
-    click_in "$WIN" 240 120
-    wait_title "$WIN" "Orvanto - Versión 1.0.8 $1"
-}
-
-# Closes the main window as a user does and checks that the program ended well.
-close_main() {
-    wmctrl -i -c "$WIN"
-    wait_exit "$PID" 5
-    [[ "$EXIT_STATUS" == 0 ]] || fail "status after closing: $EXIT_STATUS"
+    click_in "$MAIN" 240 120
+    wait_title "$MAIN" "Orvanto - Versión 1.0.8 $1"
 }

@@ -118,7 +118,16 @@ def find_object(root, role, name):
     return None
 
 
-def focus(pid, keys):
+def settle(win):
+    """Returns once the program has answered a call made now, and every event it sent before
+    the answer has been handled here: the bus keeps each sender's messages in order."""
+    win.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def focus(pid, win, keys):
     seen = []
 
     def on_focus(event):
@@ -131,25 +140,21 @@ def focus(pid, keys):
             pass
 
     pyatspi.Registry.registerEventListener(on_focus, 'object:state-changed:focused')
-    loop = GLib.MainLoop()
-    pending = list(keys)
-
-    def step():
-        if seen_for_key:
-            print(f"{seen_for_key[0]} -> {' then '.join(seen) if seen else '(no focus event)'}")
-            seen_for_key.clear()
-        if not pending:
-            loop.quit()
-            return False
+    # The program sends focus events only once it knows of a listener: the registry tells it
+    # before it answers the registration, so a call answered after that one finds it told.
+    settle(win)
+    for key in keys:
         seen.clear()
-        key = pending.pop(0)
-        seen_for_key.append(key)
-        subprocess.run(['xdotool', 'key', key], check=True)
-        return True
-
-    seen_for_key = []
-    GLib.timeout_add(800, step)
-    loop.run()
+        subprocess.run(['xdotool', 'key', key], check=True, timeout=30)
+        # The first focus event the key causes, then those sent with it (a list and its
+        # current entry) before the program answers a call made after it.
+        deadline = time.monotonic() + 10
+        while not seen and time.monotonic() < deadline:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.02)
+        if seen:
+            settle(win)
+        print(f"{key} -> {' then '.join(seen) if seen else '(no focus event within 10 s)'}")
     pyatspi.Registry.deregisterEventListener(on_focus, 'object:state-changed:focused')
 
 
@@ -161,7 +166,7 @@ def main():
     if command == 'walk':
         walk(win)
     elif command == 'focus':
-        focus(pid, sys.argv[4:])
+        focus(pid, win, sys.argv[4:])
     elif command == 'act':
         obj = find_object(win, sys.argv[4], sys.argv[5])
         if obj is None:

@@ -5,7 +5,6 @@
 # With E2E_SHOT_DIR set, the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/command-line-fail.png"
 xdotool mousemove 0 0
 
 # The main window as it comes up: title, client area, place and picture.
@@ -15,16 +14,13 @@ look() {
     (cd "$E2E_TMP" && exec "$ORVANTO_BIN" "$@") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")
-    local win
-    win=$(find_window "$APP_PID" '^Orvanto') || true
-    [[ -n "$win" ]] || fail "no main window on this display with: $*"
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    sleep 0.5
-    LOOK="$(window_title "$win") $(client_size "$win") $(client_origin "$win")"
-    shot "$win" "$name"
-    wmctrl -i -c "$win"
-    wait_exit "$APP_PID" 10
-    [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS with: $*"
+    step "the main window with: ${*:-no options}"
+    wait_window MAIN '^Orvanto' "a main window on this display with: ${*:-no options}"
+    activate "$MAIN" "the main window"
+    wait_painted "$MAIN"
+    LOOK="$(window_title "$MAIN") $(client_size "$MAIN") $(client_origin "$MAIN")"
+    shot "$MAIN" "$name"
+    close_main "exit with: ${*:-no options}"
 }
 
 look command-line-none
@@ -42,14 +38,17 @@ done
 
 # QT_QPA_PLATFORM still chooses: offscreen shows nothing here and runs on; a platform
 # that does not exist is refused by the toolkit, by name.
+step "QT_QPA_PLATFORM=offscreen"
 (cd "$E2E_TMP" && QT_QPA_PLATFORM=offscreen exec "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
-sleep 2
-kill -0 "$APP_PID" 2>/dev/null || fail "QT_QPA_PLATFORM=offscreen: the program ended"
-[[ -z "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name . 2>/dev/null)" ]] ||
-    fail "QT_QPA_PLATFORM=offscreen: a window on the X display"
+runs_unseen() {
+    kill -0 "$APP_PID" 2>/dev/null || { E2E_SEEN="the program ended"; return 1; }
+    ! window_shown . || { E2E_SEEN="a window on the X display"; return 1; }
+}
+holds_for 2 "QT_QPA_PLATFORM=offscreen: the program runs on, with no window on the X display" runs_unseen
 kill "$APP_PID"
+step "QT_QPA_PLATFORM=nosuchplatform"
 status=0
 (cd "$E2E_TMP" && QT_QPA_PLATFORM=nosuchplatform timeout 20 "$ORVANTO_BIN") >"$E2E_TMP/out" 2>&1 || status=$?
 [[ $status -ne 0 && $status -ne 124 ]] || fail "QT_QPA_PLATFORM=nosuchplatform: exit status $status"

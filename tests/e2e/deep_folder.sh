@@ -21,18 +21,20 @@ deep_path=$(pwd)
 start_readable
 cd "$E2E_TMP"
 
-files=$(read_list Archivos | tr '\n' ' ')
+read_lists
+files=$(list_entries Archivos | tr '\n' ' ')
 [[ "$files" == "caja.ico libro.ico " ]] || fail "file list: '$files'"
 # The folder list: the root, the chain of folders down to the one the file list shows, then
 # its subfolders.
-read_list Carpetas >"$E2E_TMP/folders"
+list_entries Carpetas >"$E2E_TMP/folders"
 [[ "$(head -n1 "$E2E_TMP/folders")" == / ]] || fail "folder list begins '$(head -n1 "$E2E_TMP/folders")'"
 [[ "$(tail -n 2 "$E2E_TMP/folders" | tr '\n' ' ')" == "sub1 sub2 " ]] ||
     fail "folder list ends '$(tail -n 2 "$E2E_TMP/folders" | tr '\n' ' ')'"
 [[ "$(head -n -2 "$E2E_TMP/folders" | tail -n +2 | paste -sd /)" == "${deep_path#/}" ]] ||
     fail "folder list does not lead to the folder: $(tr '\n' '|' <"$E2E_TMP/folders" | cut -c1-300)"
 click_first_file caja.ico
-[[ "$(read_list label)" == *"2 ìconos."* ]] || fail "count: $(read_list label | tr '\n' '|')"
-shot "$WIN" deep-folder
+read_lists
+[[ "$(list_entries label)" == *"2 ìconos."* ]] || fail "count: $(list_entries label | tr '\n' '|')"
+shot "$MAIN" deep-folder
 close_main
 echo "PASS"

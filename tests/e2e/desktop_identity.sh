@@ -30,21 +30,16 @@ start_x
 mkdir -p "$E2E_TMP/otro"
 ln -s "$ORVANTO_BIN" "$E2E_TMP/otro/visor"
 for program in "$ORVANTO_BIN" "$E2E_TMP/otro/visor"; do
-    ORVANTO_BIN=$program start_app
-    main=$(find_window "$APP_PID" '^Orvanto   Versión') || true
-    [[ -n "$main" ]] || fail "no main window started as $program"
-    [[ "$(window_class "$main")" == "$wm_class" ]] ||
-        fail "started as $program, the main window's WM_CLASS is $(xprop -id "$main" WM_CLASS), the entry's StartupWMClass $wm_class"
-    check_desktop_name "$main"
+    step "started as $program"
+    ORVANTO_BIN=$program start_main
+    [[ "$(window_class "$MAIN")" == "$wm_class" ]] ||
+        fail "started as $program, the main window's WM_CLASS is $(xprop -id "$MAIN" WM_CLASS), the entry's StartupWMClass $wm_class"
+    check_desktop_name "$MAIN"
     # The test window and the About dialog belong to the same launcher.
-    click_in "$main" 152 196
-    about=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Acerca de Orvanto$' 2>/dev/null |
-        head -n1) || true
-    [[ -n "$about" ]] || fail "no About dialog started as $program"
+    click_in "$MAIN" 152 196
+    wait_window about '^Acerca de Orvanto$' "the About dialog started as $program"
     [[ "$(window_class "$about")" == "$wm_class" ]] || fail "the About dialog's WM_CLASS is $(xprop -id "$about" WM_CLASS)"
     check_desktop_name "$about"
-    wmctrl -i -c "$main"
-    wait_exit "$APP_PID" 5
-    [[ "$EXIT_STATUS" == 0 ]] || fail "exit started as $program: $EXIT_STATUS"
+    close_main "exit started as $program"
 done
 echo "PASS"

@@ -4,30 +4,26 @@
 # running. Each is sent to the program at rest and to the program holding a message box.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/end-signals-fail.png"
 
 dirs=(208 40 129 66) # the folder list in the main window's pixels
 
 run_case() {
-    local signal=$1 with_box=$2 what="SIG$1${2:+ with a message box open}" box
+    local signal=$1 with_box=$2 what="SIG$1${2:+ with a message box open}" box top height
+    step "$what"
     mkdir -p "$E2E_TMP/arbol/quitada"
-    start_app "$E2E_TMP/arbol/quitada"
-    main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-    [[ -n "$main" ]] || fail "$what: main window not found"
+    start_main "$E2E_TMP/arbol/quitada"
     if [[ -n "$with_box" ]]; then
         # The folder shown is removed and the folder list clicked: a box reports it.
-        xdotool keyup alt ctrl shift super
         rmdir "$E2E_TMP/arbol/quitada"
-        read -r top height <<<"$(selected_band "$main" "${dirs[@]}")" || true
+        read -r top height <<<"$(selected_band "$MAIN" "${dirs[@]}")" || true
         [[ -n "${top:-}" ]] || fail "$what: no entry of the folder list is shown selected"
-        click_in "$main" $((dirs[0] + 50)) $((top + height / 2))
-        box=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Orvanto$' 2>/dev/null | head -n1) || true
-        [[ -n "$box" ]] || fail "$what: no message box"
+        click_in "$MAIN" $((dirs[0] + 50)) $((top + height / 2))
+        wait_window box '^Orvanto$' "the message box ($what)"
     fi
     local children child
     children=$(pgrep -P "$APP_PID" || true)
     kill -s "$signal" "$APP_PID"
-    wait_exit "$APP_PID" 10
+    wait_exit "$APP_PID" "$E2E_PATIENCE"
     [[ "$EXIT_STATUS" == 0 ]] || fail "$what: exit status $EXIT_STATUS"
     [[ -z "$(xdotool search --pid "$APP_PID" 2>/dev/null)" ]] || fail "$what: a window of the program is left"
     for child in $children; do

@@ -16,34 +16,32 @@ check_refused() {
     [[ $(wc -l <"$E2E_TMP/err") -eq 1 ]] || fail "$what: expected one line, got: $(cat "$E2E_TMP/err")"
     grep -q 'pantalla' "$E2E_TMP/err" || fail "$what: $(cat "$E2E_TMP/err")"
 }
+step "no display"
 check_refused "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 check_refused "a display nobody serves" -u QT_QPA_PLATFORM DISPLAY=:31999
 
 start_x
 for locale in C POSIX C.UTF-8 en_US.UTF-8 es_ES.ISO-8859-1 de_DE@euro; do
+    step "LC_ALL=$locale"
     # bash itself warns about a locale the system lacks; the program is what is tested.
     { LC_ALL=$locale LANG=$locale start_app; } 2>/dev/null
-    win=$(find_window "$APP_PID" '^Orvanto') || true
-    [[ -n "$win" ]] || fail "no window with LC_ALL=$locale"
-    title=$(window_title "$win")
+    wait_window MAIN '^Orvanto' "a window with LC_ALL=$locale"
+    title=$(window_title "$MAIN")
     [[ "$title" == "Orvanto   Versión 1.0.8" ]] || fail "title with LC_ALL=$locale: '$title'"
-    wmctrl -i -c "$win"
-    wait_exit "$APP_PID" 2
-    [[ "$EXIT_STATUS" == 0 ]] || fail "exit with LC_ALL=$locale: $EXIT_STATUS"
+    close_main "exit with LC_ALL=$locale"
 done
+step "started in a removed folder"
 # Started in a folder that no longer exists.
 mkdir "$E2E_TMP/gone"
 (cd "$E2E_TMP/gone" && rmdir "$E2E_TMP/gone" && exec "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
-win=$(find_window "$APP_PID" '^Orvanto') || true
-[[ -n "$win" ]] || fail "no window when started in a removed folder"
-[[ "$(window_title "$win")" == "Orvanto   Versión 1.0.8" ]] || fail "title when started in a removed folder"
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 2
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit when started in a removed folder: $EXIT_STATUS"
+wait_window MAIN '^Orvanto' "a window when started in a removed folder"
+[[ "$(window_title "$MAIN")" == "Orvanto   Versión 1.0.8" ]] || fail "title when started in a removed folder"
+close_main "exit when started in a removed folder"
 # Started in a folder that holds libraries named like those the program links, it loads the
 # system's: nothing in the folder it starts in is run.
+step "started among stand-in libraries"
 lure="$E2E_TMP/con-bibliotecas"
 mkdir -p "$lure"
 printf '%s\n' '#include <stdio.h>' \
@@ -52,17 +50,14 @@ printf '%s\n' '#include <stdio.h>' \
 for library in $(readelf -d "$ORVANTO_BIN" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
     "${CC:-cc}" -shared -fPIC -o "$lure/$library" "$E2E_TMP/lure.c" || fail "cannot build a stand-in $library"
 done
-start_app "$lure"
-win=$(find_window "$APP_PID" '^Orvanto') || true
-[[ -n "$win" ]] || fail "no window when started among stand-in libraries: $(cat "$E2E_TMP/app.log")"
+start_main "$lure"
 [[ ! -e "$lure/cargada" ]] || fail "a library in the start folder was loaded"
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 2
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit when started among stand-in libraries: $EXIT_STATUS"
+close_main "exit when started among stand-in libraries"
 # Outside a desktop session (su, sudo: no runtime folder named) the program prints nothing more
 # than it does inside one in the same locale (nothing at all in a UTF-8 locale; newer toolkits
 # say that they switch a locale that is not UTF-8 to UTF-8, session or not), and no runtime
 # folder is made in the temporary folder.
+step "outside a desktop session"
 mkdir -p "$E2E_TMP/fuera"/{home,tmp} "$E2E_TMP/dentro"
 chmod 0700 "$E2E_TMP/fuera/home" "$E2E_TMP/dentro"
 start_and_close() { # LOG ENV...: the program started with the environment, its window closed
@@ -71,11 +66,8 @@ start_and_close() { # LOG ENV...: the program started with the environment, its 
     (exec env "$@" "$ORVANTO_BIN") >"$log" 2>&1 &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")
-    win=$(find_window "$APP_PID" '^Orvanto') || true
-    [[ -n "$win" ]] || fail "no window with $*"
-    wmctrl -i -c "$win"
-    wait_exit "$APP_PID" 5
-    [[ "$EXIT_STATUS" == 0 ]] || fail "exit with $*: $EXIT_STATUS"
+    wait_window MAIN '^Orvanto' "the main window with $*"
+    close_main "exit with $*"
 }
 for locale in C.UTF-8 es_ES.ISO-8859-1; do
     start_and_close "$E2E_TMP/inside.log" XDG_RUNTIME_DIR="$E2E_TMP/dentro" LC_ALL=$locale HOME="$E2E_TMP/fuera/home" \
@@ -88,11 +80,10 @@ for locale in C.UTF-8 es_ES.ISO-8859-1; do
     made=$(find "$E2E_TMP/fuera" -mindepth 2)
     [[ -z "$made" ]] || fail "made outside a session with LC_ALL=$locale: $made"
 done
+step "the display goes away"
 # The display goes away under a running program: it must end, not hang or spin.
-start_app
-win=$(find_window "$APP_PID" '^Orvanto') || true
-[[ -n "$win" ]] || fail "no window before the display went away"
+start_main
 kill "$XVFB_PID"
-wait_exit "$APP_PID" 5
+wait_exit "$APP_PID" "$E2E_PATIENCE"
 [[ "$EXIT_STATUS" != running && "$EXIT_STATUS" != 0 ]] || fail "after the display went away: $EXIT_STATUS"
 echo PASS

@@ -47,24 +47,16 @@ truncate -s 8G "$icons/b disperso.ico"
 echo 'no es un ícono' >"$icons/c tubo.ico"
 echo 'tampoco' >"$icons/d texto.ico"
 
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
-start_app "$icons"
-win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$win" ]] || fail "main window not found"
+start_main "$icons"
+win=$MAIN
 # Listed as a plain file, then a pipe with nobody writing to it: opening it would block.
 rm "$icons/c tubo.ico"
 mkfifo "$icons/c tubo.ico"
 
-xdotool keyup alt ctrl shift super
 read -r mx my <<<"$(client_origin "$win")"
 expect_title() {
-    local i
-    # Generous: a loaded machine, a sanitized build.
-    for i in $(seq 400); do
-        [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 $1" ]] && break
-        sleep 0.05
-    done
-    [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 $1" ]] || fail "title is '$(window_title "$win")' after $1"
+    step "$1 chosen"
+    wait_title "$win" "Orvanto - Versión 1.0.8 $1"
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at $1"
     local shown
     shown=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
@@ -80,7 +72,5 @@ for name in "b disperso.ico" "c tubo.ico" "d texto.ico" "e repetido.ico"; do
     xdotool key Down
     expect_title "$name"
 done
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 20
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+close_main
 echo PASS

@@ -5,9 +5,8 @@
 # E2E_KEEP_SHOT=FILE keeps the screenshot for a look.
 source "$(dirname "$0")/lib.sh"
 start_x
-start_app
-win=$(find_window "$APP_PID" '^Orvanto   Versión') || true
-[[ -n "$win" ]] || fail "main window not found"
+start_main
+win=$MAIN
 [[ "$(client_size "$win")" == "345x218" ]] || fail "client area is $(client_size "$win")"
 
 # The window icon is the program icon, both of its images.
@@ -15,12 +14,7 @@ icon=$(xprop -id "$win" _NET_WM_ICON)
 grep -q 'Icon (32 x 32)' <<<"$icon" && grep -q 'Icon (16 x 16)' <<<"$icon" || fail "window icon lacks its 32 and 16 pixel images"
 
 shot="$E2E_TMP/main.png"
-# Wait until the window has been painted: the line is drawn last of all.
-for i in $(seq 50); do
-    import -window "$win" "$shot" 2>/dev/null || true
-    [[ -s "$shot" ]] && [[ $(convert "$shot" -format '%[hex:p{100,168}]' info:) != $(convert "$shot" -format '%[hex:p{100,165}]' info:) ]] && break
-    sleep 0.1
-done
+import -window "$win" "$shot"
 if [[ -n "${E2E_KEEP_SHOT:-}" ]]; then cp "$shot" "$E2E_KEEP_SHOT"; fi
 [[ $(identify -format '%wx%h' "$shot") == "345x218" ]] || fail "screenshot is $(identify -format '%wx%h' "$shot")"
 

@@ -7,15 +7,11 @@
 # configure events, recorded by xev, so a click that misses the button cannot pass.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/maximise-fail.png"
 
 icons="$E2E_TMP/iconos"
 mkdir -p "$icons"
 convert -size 32x32 xc:red "ICO:$icons/rojo.ico"
-start_app "$icons"
-main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$main" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
+start_main "$icons"
 screen_w=$(xwininfo -root | awk '/Width:/ {print $2}')
 screen_h=$(xwininfo -root | awk '/Height:/ {print $2}')
 
@@ -33,20 +29,22 @@ was_stretched() {
         END { exit !found }' "$E2E_TMP/xev-$win.log"
 }
 
-# Waits up to 10 s until the window is maximised in no direction and stands where it stood;
-# with $4 (width or height), the maximise must have stretched the window that way meanwhile.
-expect_kept() {
-    local win=$1 before=$2 what=$3 stretched=${4:-} i
-    for i in $(seq 200); do
-        ! state_of "$win" | grep -q MAXIMIZED && [[ "$(geometry_of "$win")" == "$before" ]] && break
-        sleep 0.05
-    done
-    ! state_of "$win" | grep -q MAXIMIZED || fail "$what: still maximised ($(state_of "$win"))"
-    [[ "$(geometry_of "$win")" == "$before" ]] || fail "$what: at $(geometry_of "$win"), was at $before"
-    if [[ -n "$stretched" ]]; then
-        was_stretched "$win" "$stretched" ||
-            fail "$what: the window's $stretched never reached the screen's (the maximise did not reach it)"
+# True once the window is maximised in no direction and stands where it stood; with a side
+# (width or height), only once the maximise has stretched the window that way meanwhile.
+maximised_and_back() {
+    local win=$1 before=$2 stretched=$3
+    if [[ -n "$stretched" ]] && ! was_stretched "$win" "$stretched"; then
+        E2E_SEEN="its $stretched never as large as the screen's (the maximise did not reach it)"
+        return 1
     fi
+    E2E_SEEN="$(state_of "$win"), at $(geometry_of "$win"), was at $before"
+    ! state_of "$win" | grep -q MAXIMIZED && [[ "$(geometry_of "$win")" == "$before" ]]
+}
+# Waits until the window was maximised (stretched that way, if a side is given) and taken
+# back; the events are then forgotten.
+expect_kept() {
+    local win=$1 before=$2 what=$3 stretched=${4:-}
+    wait_until "$E2E_PATIENCE" "$what: maximised, then back as it was" maximised_and_back "$win" "$before" "$stretched"
     : >"$E2E_TMP/xev-$win.log"
 }
 
@@ -58,23 +56,15 @@ click_maximise_button() {
     read -r ox oy w h <<<"$(geometry_of "$win")"
     read -r left right top bottom <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
     local pitch=$((top - 4)) frame_right=$((ox + w + right))
-    xdotool mousemove $((frame_right - right - 2 - pitch - pitch / 2)) $((oy - top / 2)) click "$button"
-    sleep 0.3 # the press and release reach openbox before the pointer leaves the button
-    xdotool mousemove 0 0
-}
-
-# Starts recording the window's configure events, for was_stretched.
-record_configures() {
-    xev -id "$1" -event structure >"$E2E_TMP/xev-$1.log" 2>&1 &
-    E2E_PIDS+=("$!")
-    sleep 1 # xev has chosen its events
+    xdotool mousemove $((frame_right - right - 2 - pitch - pitch / 2)) $((oy - top / 2)) click "$button" mousemove 0 0
 }
 
 # Every way of maximising, on a window that openbox lets maximise. $3: "button" where the
 # window's title bar has openbox's maximise button.
 check_window() {
     local win=$1 name=$2 with_button=${3:-} before states how stretched
-    record_configures "$win"
+    step "the $name window"
+    watch_events "$win"
     before=$(geometry_of "$win")
     for states in maximized_vert,maximized_horz maximized_vert maximized_horz; do
         stretched=width
@@ -86,42 +76,45 @@ check_window() {
     [[ -n "$with_button" ]] || return 0
     for how in "1 width" "2 height" "3 width"; do
         read -r button stretched <<<"$how"
-        wmctrl -i -a "$win"
-        sleep 0.3 # raised above the other windows before its title bar is clicked
+        activate "$win" "the $name window"
         click_maximise_button "$win" "$button"
         expect_kept "$win" "$before" "$name, maximised by button $button of its title bar" "$stretched"
     done
 }
 
 # Placed away from the corner, so that a window put back at the top left would be seen.
-wmctrl -i -r "$main" -e 0,150,120,-1,-1
-sleep 0.5 # openbox has moved it
-check_window "$main" main button
+at_start=$(client_origin "$MAIN")
+wmctrl -i -r "$MAIN" -e 0,150,120,-1,-1
+placed() { E2E_SEEN=$(client_origin "$MAIN"); [[ "$E2E_SEEN" != "$at_start" ]]; }
+wait_until "$E2E_PATIENCE" "the main window placed away from the corner" placed
+check_window "$MAIN" main button
 
 # The test window, from the normal preview once an icon is chosen.
-click_in "$main" 240 120
-wait_title "$main" "Orvanto - Versión 1.0.8 rojo.ico"
-click_in "$main" 40 64
-test_win=$(find_window "$APP_PID" '^Prueba$') || true
-[[ -n "$test_win" ]] || fail "the test window did not appear"
-sleep 0.3 # placed by openbox
+click_in "$MAIN" 240 120
+wait_title "$MAIN" "Orvanto - Versión 1.0.8 rojo.ico"
+click_in "$MAIN" 40 64
+wait_window test_win '^Prueba$' "the test window after a click on the preview"
 check_window "$test_win" test button
 
 # The About dialog: of fixed size, so openbox offers no maximise at all and draws no button;
-# asked all the same, it must stay as it is.
-click_in "$main" 152 196
-about=$(find_window "$APP_PID" '^Acerca de Orvanto$') || true
-[[ -n "$about" ]] || fail "the About dialog did not appear"
-sleep 0.3 # placed by openbox
-before=$(geometry_of "$about")
+# asked all the same, it must stay as it is. Each request is followed by one that openbox
+# does carry out (a move), so once that has happened the maximise would have been too.
+step "the About dialog"
+click_in "$MAIN" 152 196
+wait_window about '^Acerca de Orvanto$' "the About dialog"
 for states in maximized_vert,maximized_horz maximized_vert maximized_horz; do
+    before=$(geometry_of "$about")
+    read -r ax ay _ <<<"$before"
     wmctrl -i -r "$about" -b "add,$states"
-    sleep 0.5 # time for openbox to act on it, had it taken the request
-    expect_kept "$about" "$before" "About dialog, $states by wmctrl"
+    wmctrl -i -r "$about" -e "0,$((ax - 10)),$((ay - 10)),-1,-1"
+    moved() { E2E_SEEN=$(geometry_of "$about"); [[ "$E2E_SEEN" != "$before" ]]; }
+    wait_until "$E2E_PATIENCE" "the About dialog moved after the request for $states" moved
+    read -r _ _ bw bh <<<"$before"
+    read -r _ _ nw nh <<<"$(geometry_of "$about")"
+    [[ "$nw $nh" == "$bw $bh" ]] || fail "About dialog, $states by wmctrl: now ${nw}x$nh, was ${bw}x$bh"
+    ! state_of "$about" | grep -q MAXIMIZED || fail "About dialog, $states by wmctrl: $(state_of "$about")"
 done
 
 # Every window still takes input: the main window's close ends the program with 0.
-wmctrl -i -c "$main"
-wait_exit "$APP_PID" 10
-[[ "$EXIT_STATUS" == 0 ]] || fail "closing the main window: exit status $EXIT_STATUS"
+close_main "closing the main window"
 echo PASS

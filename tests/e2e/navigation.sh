@@ -12,17 +12,11 @@ convert -size 16x16 xc:red "ICO:$tree/solo.ico"
 for name in uno dos tres; do convert -size 16x16 xc:blue "ICO:$tree/carpeta/$name.ico"; done
 touch "$tree/carpeta/nota.txt"
 
-start_app "$tree"
-win=$(find_window "$APP_PID" '^Orvanto') || true
-[[ -n "$win" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
-wmctrl -i -a "$win"
-sleep 0.3
-
-key() { xdotool key "$@"; sleep 0.15; }
+start_main "$tree"
+activate "$MAIN" "the main window"
 
 # The File1 list in the window, from its place in the window's definition (twips / 15).
-read -r origin_x origin_y <<<"$(client_origin "$win")"
+read -r origin_x origin_y <<<"$(client_origin "$MAIN")"
 list_x=$((origin_x + 3120 / 15)) list_y=$((origin_y + 1680 / 15)) list_w=$((1935 / 15)) list_h=$((1455 / 15))
 
 # The band of the file list drawn in another colour than its empty background, read on a
@@ -38,6 +32,7 @@ selected_band() {
                                            END { if (top != "") print top + 2, n }'
 }
 
+step "keys from the drive list to tres.ico"
 # Drive list -> folder list: the open folder is the selected entry; Down selects the
 # subfolder below it without opening it.
 key Tab
@@ -48,18 +43,18 @@ key Tab        # into the file list
 key Down       # dos.ico
 key Down       # tres.ico
 
-title=$(window_title "$win")
-expected="Orvanto - Versión 1.0.8 tres.ico"
-if [[ "$title" == "Orvanto   Versión 1.0.8" ]]; then
-    echo "NOTE: the title is still the start-up title: this build writes no title on a choice"
-else
-    [[ "$title" == "$expected" ]] || fail "title is '$title', expected '$expected'"
-fi
+wait_title "$MAIN" "Orvanto - Versión 1.0.8 tres.ico"
 
+step "the entry shown selected"
 # The entry shown selected: the second of dos, tres, uno (a file list still on the parent
 # folder would hold one entry only).
-read -r top height <<<"$(selected_band)" || true
-[[ -n "${top:-}" && "${height:-0}" -gt 8 ]] || fail "no entry of the file list is shown selected"
-row=$(( (top - 2 + height / 2) / height ))
-[[ "$row" == 1 ]] || fail "the file list shows entry $row selected (band at $top, $height px high), expected entry 1"
+shows_second_entry() {
+    local top height row
+    read -r top height <<<"$(selected_band)" || true
+    [[ -n "${top:-}" && "${height:-0}" -gt 8 ]] || { E2E_SEEN="no entry of the file list shown selected"; return 1; }
+    row=$(((top - 2 + height / 2) / height))
+    E2E_SEEN="entry $row selected (band at $top, $height px high)"
+    ((row == 1))
+}
+wait_until "$E2E_PATIENCE" "the file list to show its entry 1 selected" shows_second_entry
 echo "PASS"

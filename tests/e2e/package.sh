@@ -5,6 +5,7 @@
 # and the program unpacked from it starts and shows its main window.
 source "$(dirname "$0")/lib.sh"
 out="$E2E_TMP/out"
+step "the package built"
 deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
 [[ "$deb" == "$out/orvanto_1.0.8-1_$(dpkg --print-architecture).deb" && -f "$deb" ]] || fail "package at '$deb'"
 # The package build compiles the program only, no test.
@@ -14,6 +15,7 @@ deb=$("$ORVANTO_SOURCE/script/package" "$out") || fail "script/package failed"
 # program's Spanish "Autor" for a misspelling, and calls the override that says so, which
 # older lintian needs, mismatched: that one is no fault.
 spanish_override='mismatched-override spelling-error-in-binary Autor Author'
+step "lintian"
 report=$(lintian --fail-on none "$out"/orvanto_*.changes 2>&1) || fail "lintian: $report"
 report=$(grep -v -e 'running with root privileges' -e "$spanish_override" -e '^N: ' <<<"$report" || true)
 [[ -z "$report" ]] || fail "lintian reports: $report"
@@ -38,6 +40,7 @@ expected="./usr/bin/orvanto ./usr/share/applications/org.example.orvanto.desktop
 # Without X the program runs on Qt's Wayland plugin, which a desktop installation brings along.
 [[ $(dpkg-deb -f "$deb" Recommends) == *qt6-wayland* ]] || fail "the Wayland plugin is not recommended"
 
+step "what the package installs"
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root"
 out=$(desktop-file-validate "$root/usr/share/applications/org.example.orvanto.desktop" 2>&1) && [[ -z "$out" ]] ||
@@ -49,17 +52,15 @@ out=$(bash "$ORVANTO_SOURCE/tests/resources/software_centre.sh" "$root" 2>&1) ||
 out=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/orvanto.1.gz" 2>&1 >/dev/null)
 [[ -z "$out" ]] || fail "man warns: $out"
 
+step "the packaged program started"
 start_x
 ORVANTO_BIN="$root/usr/bin/orvanto"
-start_app
-win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$win" ]] || fail "the packaged program shows no main window"
+start_main
+win=$MAIN
 [[ $(client_size "$win") == "345x218" ]] || fail "main window is $(client_size "$win")"
 # The dock pairs the packaged program's window with the menu entry the package installs.
 entry_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.example.orvanto.desktop")
 [[ -n "$entry_class" && $(xprop -id "$win" WM_CLASS) == *", \"$entry_class\"" ]] ||
     fail "WM_CLASS $(xprop -id "$win" WM_CLASS), the entry's StartupWMClass '$entry_class'"
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 5
-[[ "$EXIT_STATUS" == "0" ]] || fail "packaged program after close: $EXIT_STATUS"
+close_main "packaged program after close"
 echo "PASS"

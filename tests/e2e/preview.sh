@@ -30,22 +30,15 @@ before=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
 home="$E2E_TMP/home"
 mkdir -p "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
-start_app "$icons"
-win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$win" ]] || fail "main window not found"
+start_main "$icons"
+win=$MAIN
 icon_before=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON)
 
-xdotool keyup alt ctrl shift super
+step "azul.ico chosen in the file list"
 # The first entry of the file list (File1 at 208, 112 px in the client area): azul.ico.
 read -r mx my <<<"$(client_origin "$win")"
 xdotool mousemove $((mx + 240)) $((my + 120)) click 1
-for i in $(seq 100); do
-    [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 azul.ico" ]] && break
-    sleep 0.05
-done
-title=$(window_title "$win")
-[[ "$title" == "Orvanto - Versión 1.0.8 azul.ico" ]] || fail "title after the click is '$title'"
+wait_title "$win" "Orvanto - Versión 1.0.8 azul.ico"
 
 # The window icon now carries the chosen file's three images: a 48 x 48 one (the
 # program icon has none), its pixels those of the file.
@@ -68,27 +61,22 @@ while ((at + 1 < ${#cards[@]})); do
 done
 [[ "$found48" == yes ]] || fail "no 48 x 48 image in _NET_WM_ICON"
 
-shot() { import -window "$1" "$E2E_TMP/$2.png" && { [[ -z "${E2E_SHOT_DIR:-}" ]] || cp "$E2E_TMP/$2.png" "$E2E_SHOT_DIR/"; }; }
 # The colour of one pixel of a screenshot, as rrggbb.
 pixel() { convert "$E2E_TMP/$1.png" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-# Takes screenshot NAME of window ID until its pixel (X, Y) is WANT, for up to 3 s.
-expect_pixel() {
-    local id=$1 name=$2 x=$3 y=$4 want=$5 i
-    for i in $(seq 30); do
-        shot "$id" "$name" && [[ "$(pixel "$name" "$x" "$y")" == "$want" ]] && return 0
-        sleep 0.1
-    done
-    fail "pixel ($x, $y) of $name is $(pixel "$name" "$x" "$y"), not $want"
+# Takes screenshot NAME of window ID until its pixel (X, Y) is WANT.
+pixel_is() {
+    shot "$1" "$2" && E2E_SEEN=$(pixel "$2" "$3" "$4") && [[ "$E2E_SEEN" == "$5" ]]
 }
+expect_pixel() { wait_until "$E2E_PATIENCE" "pixel ($3, $4) of $2 to be $5" pixel_is "$@"; }
 # The normal preview (Image1, 24, 48, 33 x 33 px) shows the icon, stretched to fill it:
 # its rim edge is transparent, the colour part blue.
 expect_pixel "$win" main 52 56 2850dc
 [[ "$(pixel main 24 48)" != "2850dc" ]] || fail "preview's transparent corner is painted"
 
+step "the test window"
 # A click on the normal preview opens the test window, centred on the screen.
 xdotool mousemove $((mx + 40)) $((my + 64)) click 1
-test_win=$(find_window "$APP_PID" '^Prueba$') || true
-[[ -n "$test_win" ]] || fail "Prueba did not appear"
+wait_window test_win '^Prueba$' "Prueba after a click on the preview"
 [[ "$(client_size "$test_win")" == "165x79" ]] || fail "Prueba's client area is $(client_size "$test_win")"
 read -r tx ty <<<"$(client_origin "$test_win")"
 read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
@@ -102,35 +90,32 @@ expect_pixel "$test_win" prueba 78 30 2850dc
 
 # A click on the window's surface opens the colour dialog; a colour typed in and
 # confirmed paints the window and the picture box.
+step "a colour chosen"
 xdotool mousemove $((tx + 10)) $((ty + 10)) click 1
-dialog=$(find_window "$APP_PID" '^Selecciona color$') || true
-[[ -n "$dialog" ]] || fail "the colour dialog did not open"
+wait_window dialog '^Selecciona color$' "the colour dialog after a click on Prueba"
+activate "$dialog" "the colour dialog"
 xdotool key alt+h ctrl+a type '#ff8000'
 xdotool key Return
-for i in $(seq 60); do xdotool search --onlyvisible --name '^Selecciona color$' >/dev/null 2>&1 || break; sleep 0.05; done
+wait_hidden "$dialog" "Enter did not close the colour dialog"
 expect_pixel "$test_win" prueba-naranja 5 5 ff8000
 [[ "$(pixel prueba-naranja 57 17)" == "ff8000" ]] || fail "picture box after OK is $(pixel prueba-naranja 57 17)"
 
+step "the test window moved and closed"
 # The user moves it, then closes it through the window manager: hidden, not ended.
 wmctrl -i -r "$test_win" -e 0,200,150,-1,-1
-for i in $(seq 60); do
-    read -r lx ly <<<"$(client_origin "$test_win")"
-    ((lx != tx || ly != ty)) && break
-    sleep 0.05
-done
-((lx != tx || ly != ty)) || fail "the window manager did not move Prueba"
+moved() { read -r lx ly <<<"$(client_origin "$test_win")" && ((lx != tx || ly != ty)); }
+wait_until "$E2E_PATIENCE" "the window manager to move Prueba" moved
+unmapped() { xwininfo -id "$test_win" 2>/dev/null | grep -q IsUnMapped; }
 wmctrl -i -c "$test_win"
-for i in $(seq 60); do xwininfo -id "$test_win" 2>/dev/null | grep -q IsUnMapped && break; sleep 0.05; done
-xwininfo -id "$test_win" | grep -q IsUnMapped || fail "Prueba still shown after its close"
-sleep 0.3
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with Prueba's close"
+wait_until "$E2E_PATIENCE" "Prueba hidden by its close" unmapped
 [[ "$(window_title "$win")" == "Orvanto - Versión 1.0.8 azul.ico" ]] || fail "main window changed"
 
-# Shown again: where the user left it, dark blue around the orange picture box.
+step "the test window shown again"
+# Shown again: where the user left it, dark blue around the orange picture box. That it
+# comes back also shows that the program did not end with its close.
 xdotool mousemove $((mx + 40)) $((my + 64)) click 1
-again=$(find_window "$APP_PID" '^Prueba$') || true
+wait_window again '^Prueba$' "Prueba shown again by a click on the preview"
 [[ "$again" == "$test_win" ]] || fail "Prueba came back as another window"
-sleep 0.3
 read -r ax ay <<<"$(client_origin "$test_win")"
 [[ "$ax $ay" == "$lx $ly" ]] || fail "Prueba moved from $lx,$ly to $ax,$ay on showing again"
 expect_pixel "$test_win" prueba-de-nuevo 5 5 000080
@@ -138,9 +123,7 @@ expect_pixel "$test_win" prueba-de-nuevo 5 5 000080
 [[ "$(pixel prueba-de-nuevo 78 30)" == "2850dc" ]] || fail "picture lost on showing again"
 
 # The end: closing the main window ends the program; nothing was written anywhere.
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 3
-[[ "$EXIT_STATUS" == "0" ]] || fail "program after closing the main window: $EXIT_STATUS"
+close_main "program after closing the main window"
 written=$(find "$home" -mindepth 1)
 [[ -z "$written" ]] || fail "the program wrote: $written"
 after=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)

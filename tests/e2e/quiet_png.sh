@@ -14,31 +14,22 @@ for file in "$icons"/*.ico; do names+=("$(basename "$file")"); done # as the fil
 ((${#names[@]} >= 6)) || fail "the probe wrote ${#names[@]} files"
 
 start_x
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
-start_app "$icons"
-win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$win" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
+start_main "$icons"
+win=$MAIN
 # The first entry of the file list (File1 at 208, 112 px in the client area), then the
 # others with the Down key, each choice loading the file five times.
 click_in "$win" 240 120
 for i in "${!names[@]}"; do
     ((i == 0)) || xdotool key Down
-    want="Orvanto - Versión 1.0.8 ${names[i]}"
-    for _ in $(seq 100); do
-        [[ "$(window_title "$win")" == "$want" ]] && break
-        sleep 0.05
-    done
-    [[ "$(window_title "$win")" == "$want" ]] || fail "title is '$(window_title "$win")', not '$want'"
+    step "${names[i]} chosen"
+    wait_title "$win" "Orvanto - Versión 1.0.8 ${names[i]}"
 done
 if [[ -n "${E2E_SHOT_DIR:-}" ]]; then
     mkdir -p "$E2E_SHOT_DIR"
     import -window "$win" "$E2E_SHOT_DIR/quiet-png.png"
 fi
 
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 20
-[[ "$EXIT_STATUS" == 0 ]] || fail "the program did not end with status 0 ($EXIT_STATUS)"
+close_main
 if grep -q 'libpng' "$E2E_TMP/app.log"; then
     fail "libpng spoke on the terminal"
 fi

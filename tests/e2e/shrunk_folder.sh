@@ -16,9 +16,7 @@ if [[ "$(stat -f -c %T "$E2E_TMP")" != ext2/ext3 ]]; then
     mount -o loop "$E2E_TMP/ext4.img" "$E2E_TMP/ext4" 2>"$E2E_TMP/mount.log" ||
         { echo "SKIP: $E2E_TMP is not on ext4, and an ext4 image cannot be mounted here: $(cat "$E2E_TMP/mount.log")"; exit 77; }
     unmount_image() {
-        local pid
-        for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-        for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+        e2e_stop_all
         umount "$E2E_TMP/ext4" || true
         e2e_cleanup
     }
@@ -37,18 +35,20 @@ cd "$shrunk"
 start_readable
 cd "$E2E_TMP"
 
-files=$(read_list Archivos)
+read_lists
+files=$(list_entries Archivos)
 icons=$(find "$shrunk" -maxdepth 1 -type f -name '*.ico' -printf '%f\n' | sort)
 [[ $(wc -l <<<"$icons") == 2 ]] || fail "the folder was not made as meant: $icons"
 [[ "$(sort <<<"$files")" == "$icons" ]] || fail "file list ($ranges ranges): '$files', not '$icons'"
 # The folder list: the chain down to the folder, then its three subfolders, once each.
-read_list Carpetas >"$E2E_TMP/folders"
+list_entries Carpetas >"$E2E_TMP/folders"
 subfolders=$(find "$shrunk" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
 chain=$(tr -cd / <<<"$shrunk" | wc -c)
 [[ $(wc -l <"$E2E_TMP/folders") == $((chain + 1 + 3)) && "$(tail -n 3 "$E2E_TMP/folders" | sort)" == "$subfolders" ]] ||
     fail "folder list: $(tr '\n' '|' <"$E2E_TMP/folders"), not ending in $(tr '\n' '|' <<<"$subfolders")"
 click_first_file "$(head -n1 <<<"$files")"
-[[ "$(read_list label)" == *"2 ìconos."* ]] || fail "count: $(read_list label | tr '\n' '|')"
-shot "$WIN" shrunk-folder
+read_lists
+[[ "$(list_entries label)" == *"2 ìconos."* ]] || fail "count: $(list_entries label | tr '\n' '|')"
+shot "$MAIN" shrunk-folder
 close_main
 echo "PASS"

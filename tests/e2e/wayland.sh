@@ -5,9 +5,14 @@
 # and it ends when the compositor goes. Without Qt's Wayland plugin it says in one line what
 # to install, and with a Wayland display nobody serves it says so, both with status 1.
 source "$(dirname "$0")/lib.sh"
+# Run by hand, the platform plugins of the Qt that qtpaths6 names.
+if [[ -z "${ORVANTO_QT_PLATFORM_PLUGINS:-}" ]] && command -v qtpaths6 >/dev/null; then
+    ORVANTO_QT_PLATFORM_PLUGINS="$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms"
+fi
 : "${ORVANTO_QT_PLATFORM_PLUGINS:?the folder of the Qt platform plugins}"
 unset QT_QPA_PLATFORM
 
+step "the program on weston"
 start_weston
 start_accessibility_bus
 mkdir "$E2E_TMP/iconos"
@@ -22,12 +27,13 @@ COUNT 1 ìconos."
 [[ "$(cat "$E2E_TMP/walk.log")" == "$expected" ]] || fail "read through AT-SPI: $(cat "$E2E_TMP/walk.log")"
 # A picture of the desktop as weston shows it, for whoever looks at the test's results.
 if [[ -n "${E2E_SHOT_DIR:-}" ]]; then
-    (cd "$E2E_TMP" && weston-screenshooter >/dev/null 2>&1 && mv wayland-screenshot-*.png "$E2E_SHOT_DIR/wayland.png") || true
+    (cd "$E2E_TMP" && timeout 20 weston-screenshooter >/dev/null 2>&1 && mv wayland-screenshot-*.png "$E2E_SHOT_DIR/wayland.png") || true
 fi
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended on Wayland"
+step "the compositor goes away"
 # The compositor goes away: the program ends, and does not hang.
 kill "$WESTON_PID"
-wait_exit "$APP_PID" 10
+wait_exit "$APP_PID" "$E2E_PATIENCE"
 [[ "$EXIT_STATUS" != running ]] || fail "the program still runs after the compositor went away"
 
 # Refused at once, in one line that names the reason, with status 1.
@@ -40,6 +46,7 @@ check_refused() {
     [[ $(wc -l <"$E2E_TMP/err") -eq 1 && ! -s "$E2E_TMP/out" ]] || fail "$what: expected one line, got: $(cat "$E2E_TMP/err")"
     grep -q "$pattern" "$E2E_TMP/err" || fail "$what: $(cat "$E2E_TMP/err")"
 }
+step "refused at once"
 check_refused "a Wayland display nobody serves" "pantalla Wayland nadie" \
     env WAYLAND_DISPLAY=nadie timeout 10 "$ORVANTO_BIN"
 

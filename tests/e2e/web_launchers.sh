@@ -27,6 +27,7 @@ cases=(
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r name folder programs browser expected <<<"$row"
+    step "$name"
     rm -f "$E2E_TMP/opened"
     mkdir -p "$E2E_TMP/$folder"
     for program in $programs; do stand_in "$E2E_TMP/$folder/$program"; done
@@ -35,33 +36,24 @@ for row in "${cases[@]}"; do
     (cd "$E2E_TMP" && exec env "${browser_env[@]}" PATH="$E2E_TMP/$folder" "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     E2E_PIDS+=("$APP_PID")
-    main=$(find_window "$APP_PID" '^Orvanto   Versión') || true
-    [[ -n "$main" ]] || fail "$name: no main window"
+    wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window ($name)"
     xdotool keyup alt ctrl shift super
-    click_in "$main" 152 196
-    about=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Acerca de Orvanto$' 2>/dev/null |
-        head -n1) || true
-    [[ -n "$about" ]] || fail "$name: no About dialog"
+    click_in "$MAIN" 152 196
+    wait_window about '^Acerca de Orvanto$' "the About dialog ($name)"
     # The author line lies at 16,151 (258 x 79).
     click_in "$about" 100 200
-    if [[ "$expected" == yes ]]; then
-        for i in $(seq 200); do [[ -s "$E2E_TMP/opened" ]] && break; sleep 0.05; done
-        [[ "$(cat "$E2E_TMP/opened" 2>/dev/null)" == "$ORVANTO_WEBSITE" ]] ||
-            fail "$name: the launcher was given '$(cat "$E2E_TMP/opened" 2>/dev/null)'"
-    fi
-    # Esc is handled after the click: once the dialog is hidden, the click's work is done.
-    xdotool windowactivate --sync "$about" 2>/dev/null || true
+    [[ "$expected" == no ]] || wait_until "$E2E_PATIENCE" "a call of the launcher ($name)" test -s "$E2E_TMP/opened"
+    # Esc is handled after the click: once the dialog is hidden, the click's work is done,
+    # and once the launchers it started have ended, all they were given is in the file.
+    activate "$about" "the About dialog ($name)"
     xdotool key Escape
-    for i in $(seq 100); do
-        xwininfo -id "$about" 2>/dev/null | grep -q 'Map State: IsViewable' || break
-        sleep 0.05
-    done
-    xwininfo -id "$about" | grep -q 'Map State: IsViewable' && fail "$name: Esc did not hide the dialog after the click"
-    [[ "$expected" == yes || ! -e "$E2E_TMP/opened" ]] || fail "$name: something was opened: $(cat "$E2E_TMP/opened")"
+    wait_hidden "$about" "$name: Esc did not hide the dialog after the click"
+    wait_until "$E2E_PATIENCE" "the launchers to end ($name)" openers_done "$E2E_TMP/$folder"
+    if [[ "$expected" == yes ]]; then
+        [[ "$(cat "$E2E_TMP/opened")" == "$ORVANTO_WEBSITE" ]] || fail "$name: the launcher was given '$(cat "$E2E_TMP/opened")'"
+    fi
     kill -0 "$APP_PID" 2>/dev/null || fail "$name: the program ended"
-    wmctrl -i -c "$main"
-    wait_exit "$APP_PID" 5
-    [[ "$EXIT_STATUS" == 0 ]] || fail "$name: exit status $EXIT_STATUS"
+    close_main "$name: closing the main window"
     [[ ! -s "$E2E_TMP/app.log" ]] || fail "$name: the program wrote to the terminal: $(cat "$E2E_TMP/app.log")"
 done
 echo "PASS"

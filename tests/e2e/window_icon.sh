@@ -5,7 +5,6 @@
 # draw (the deepest, then the first listed). Read back from _NET_WM_ICON, as a task bar does.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/window-icon-fail.png"
 
 icons="$E2E_TMP/iconos"
 mkdir -p "$icons"
@@ -59,39 +58,32 @@ icon_images() {
                           printf "%dx%d=%08x\n", w, h, c[at + 2]; at += 2 + w * h } }'
 }
 
-start_app "$icons"
-win=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$win" ]] || fail "main window not found"
-xdotool keyup alt ctrl shift super
+start_main "$icons"
+win=$MAIN
 
-# The first entry of the file list (File1 at 208, 112 px in the client area).
-read -r mx my <<<"$(client_origin "$win")"
-xdotool mousemove $((mx + 240)) $((my + 120)) click 1
-wait_title "$win" "Orvanto - Versión 1.0.8 a-tres.ico"
-got=$(icon_images "$win" | sort)
-want=$(printf '%s\n' 16x16=ffc81e1e 32x32=ff2850dc)
-[[ "$got" == "$want" ]] || fail "window icon of the 16, 32 and 256 px file holds: $(echo $got)"
+# The files in the list's order, each with the images its window icon holds (sorted) and what
+# the file is: the 16, 32 and 256 px file gives its 16 and 32 px images; the one 256 px image is
+# handed over alone; of 32 px at 32, 24, 8, 4 bits the 32-bit one, of 16 px at 4 and 8 bits the
+# 8-bit one; of five 32 px images as deep, the first.
+cases=(
+    "a-tres.ico|16x16=ffc81e1e 32x32=ff2850dc|the 16, 32 and 256 px file"
+    "b-grande.ico|256x256=ffe0a000|the 256 px file"
+    "c-hondo.ico|16x16=ff801010 32x32=ff209030|the file of several depths"
+    "d-cinco.ico|32x32=ff1140c0|five 32 px images"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r file want what <<<"$row"
+    step "$file chosen"
+    if [[ "$file" == a-tres.ico ]]; then
+        # The first entry of the file list (File1 at 208, 112 px in the client area).
+        click_in "$win" 240 120
+    else
+        xdotool key Down # the next file
+    fi
+    wait_title "$win" "Orvanto - Versión 1.0.8 $file"
+    got=$(icon_images "$win" | sort | paste -sd ' ')
+    [[ "$got" == "$want" ]] || fail "window icon of $what holds: $got"
+done
 
-# Down to the next file: its one 256 px image is handed over alone.
-xdotool key Down
-wait_title "$win" "Orvanto - Versión 1.0.8 b-grande.ico"
-got=$(icon_images "$win")
-[[ "$got" == "256x256=ffe0a000" ]] || fail "window icon of the 256 px file holds: $(echo $got)"
-
-# Of 32 px at 32, 24, 8, 4 bits the 32-bit one; of 16 px at 4 and 8 bits the 8-bit one.
-xdotool key Down
-wait_title "$win" "Orvanto - Versión 1.0.8 c-hondo.ico"
-got=$(icon_images "$win" | sort)
-want=$(printf '%s\n' 16x16=ff801010 32x32=ff209030)
-[[ "$got" == "$want" ]] || fail "window icon of the file of several depths holds: $(echo $got)"
-
-# Of five 32 px images as deep, the first.
-xdotool key Down
-wait_title "$win" "Orvanto - Versión 1.0.8 d-cinco.ico"
-got=$(icon_images "$win")
-[[ "$got" == "32x32=ff1140c0" ]] || fail "window icon of five 32 px images holds: $(echo $got)"
-
-wmctrl -i -c "$win"
-wait_exit "$APP_PID" 3
-[[ "$EXIT_STATUS" == "0" ]] || fail "program after closing the main window: $EXIT_STATUS"
+close_main "program after closing the main window"
 echo "PASS"

@@ -23,7 +23,6 @@ mkdir -p "$root"/{home,config,cache,data,state,runtime}
 chmod 0700 "$root/runtime"
 # One trace file a thread (-ff), so that no call is split by another thread's.
 trace="$E2E_TMP/trace"
-E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 # LeakSanitizer stops the program's threads with ptrace, which strace already holds: under
 # strace it cannot run, so leaks are left to the other tests of the sanitizer build.
 (cd "$icons" && exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER \
@@ -34,65 +33,65 @@ E2E_SHOT_ON_FAIL="$E2E_TMP/fail.png"
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 
-# strace's child is the program: find its window by title alone.
-main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
-[[ -n "$main" ]] || fail "main window not found"
+# strace's child is the program, whose pid its windows carry.
+has_child() { pgrep -P "$1" >/dev/null; }
+wait_until "$E2E_PATIENCE" "strace to start the program" has_child "$APP_PID"
+program=$(pgrep -P "$APP_PID")
+wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window" "$program"
 xdotool keyup alt ctrl shift super
-wait_title() {
-    local i
-    for i in $(seq 400); do [[ "$(window_title "$main")" == "$1" ]] && return 0; sleep 0.05; done
-    fail "title is '$(window_title "$main")', not '$1'"
+# The pixels of a window in one colour.
+pixels_of() {
+    import -window "$1" "$E2E_TMP/pixels.png"
+    convert "$E2E_TMP/pixels.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
 }
-wait_gone() {
-    local i
-    for i in $(seq 400); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.05; done
-    fail "'$1' still shown"
-}
-find_shown() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+orange_shown() { (($(pixels_of "$dialog" '#ff8000') > 1000)); }
 
+step "two icons chosen"
 # The file list (208, 112 px): a click on the first icon, then Down to the second.
-click_in "$main" 240 120
-wait_title "Orvanto - Versión 1.0.8 azul.ico"
+click_in "$MAIN" 240 120
+wait_title "$MAIN" "Orvanto - Versión 1.0.8 azul.ico"
 xdotool key Down
-wait_title "Orvanto - Versión 1.0.8 verde.ico"
+wait_title "$MAIN" "Orvanto - Versión 1.0.8 verde.ico"
 
+step "the test window and its colour dialog"
 # The test window from the normal preview, its colour dialog confirmed, then cancelled.
-click_in "$main" 40 64
-test_win=$(find_shown '^Prueba$') || true
-[[ -n "$test_win" ]] || fail "Prueba did not appear"
-sleep 0.3
+click_in "$MAIN" 40 64
+wait_window test_win '^Prueba$' "Prueba after a click on the preview" "$program"
+activate "$test_win" "Prueba"
 click_in "$test_win" 10 10
-[[ -n "$(find_shown '^Selecciona color$')" ]] || fail "the colour dialog did not open"
+wait_window dialog '^Selecciona color$' "the colour dialog after a click on Prueba" "$program"
+activate "$dialog" "the colour dialog"
 xdotool key alt+h ctrl+a type '#ff8000'
+wait_until "$E2E_PATIENCE" "the colour typed in shown in the dialog" orange_shown
 # Alt+A is where Qt's Spanish texts put "Añadir a los colores personalizados": a user's try to
-# keep the colour as a custom one, which would have it stored. A button pressed by its
-# mnemonic clicks a moment later: the dialog stays open that long.
+# keep the colour as a custom one, which would have it stored (this dialog shows no custom
+# colours, so the key finds no button). A button pressed by its mnemonic clicks a moment
+# after the key is handled: the dialog stays open a while longer than that.
 xdotool key alt+a
-sleep 0.5
+outlast_toolkit_interval
 xdotool key Return
-wait_gone '^Selecciona color$'
+wait_hidden "$dialog" "Enter did not close the colour dialog"
 click_in "$test_win" 10 10
-[[ -n "$(find_shown '^Selecciona color$')" ]] || fail "the colour dialog did not open again"
+wait_window dialog '^Selecciona color$' "the colour dialog opened again" "$program"
+activate "$dialog" "the colour dialog opened again"
 xdotool key Escape
-wait_gone '^Selecciona color$'
+wait_hidden "$dialog" "Esc did not close the colour dialog"
 wmctrl -i -c "$test_win"
-wait_gone '^Prueba$'
+wait_hidden "$test_win" "the close box did not hide Prueba"
 
+step "the About dialog"
 # "Acerca de.." (152, 196): the About dialog, hidden with Esc, then shown again and closed.
-click_in "$main" 152 196
-about=$(find_shown '^Acerca de Orvanto$') || true
-[[ -n "$about" ]] || fail "no About dialog"
+click_in "$MAIN" 152 196
+wait_window about '^Acerca de Orvanto$' "the About dialog" "$program"
+activate "$about" "the About dialog"
 xdotool key Escape
-wait_gone '^Acerca de Orvanto$'
-click_in "$main" 152 196
-about=$(find_shown '^Acerca de Orvanto$') || true
-[[ -n "$about" ]] || fail "no About dialog the second time"
+wait_hidden "$about" "Esc did not hide the About dialog"
+click_in "$MAIN" 152 196
+wait_window about '^Acerca de Orvanto$' "the About dialog the second time" "$program"
 wmctrl -i -c "$about"
-wait_gone '^Acerca de Orvanto$'
+wait_hidden "$about" "the close box did not close the About dialog"
 
-wmctrl -i -c "$main"
-wait_exit "$APP_PID" 30
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+close_main
 
 # The trace may hold failed calls (they change nothing; Qt, for one, checks that the runtime
 # folder is there by trying to create it, and gets EEXIST), but no successful call that
@@ -119,6 +118,7 @@ left=$(find "$root" -mindepth 2)
 after=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
 [[ "$before" == "$after" ]] || fail "the icon folder changed"
 
+step "outside a session"
 # Outside a session (su, sudo, ssh) no runtime folder is named; the toolkit would make one
 # in the temporary folder. The home folder is private, as root's is. Nothing may be made,
 # there or anywhere, and the program says nothing.
@@ -132,13 +132,11 @@ chmod 0700 "$outside/home"
     strace -ff -qq -o "$E2E_TMP/outside" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
-main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvanto   Versión 1\.0\.8$' 2>/dev/null | head -n1) || true
-[[ -n "$main" ]] || fail "main window not found outside a session"
-click_in "$main" 240 120
-wait_title "Orvanto - Versión 1.0.8 azul.ico"
-wmctrl -i -c "$main"
-wait_exit "$APP_PID" 30
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS outside a session"
+wait_until "$E2E_PATIENCE" "strace to start the program outside a session" has_child "$APP_PID"
+wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window outside a session" "$(pgrep -P "$APP_PID")"
+click_in "$MAIN" 240 120
+wait_title "$MAIN" "Orvanto - Versión 1.0.8 azul.ico"
+close_main "exit status outside a session"
 offences=$(offences_in "$E2E_TMP/outside")
 [[ -z "$offences" ]] || fail "outside a session, the program wrote or started something:
 $offences"
