@@ -457,11 +457,14 @@ wait_title() {
     e2e_doing ""
 }
 
-# Waits until the main window has been painted: its line (8,168 to 200,168) is drawn last.
+# Waits until the main window has been painted: its line (8,168 to 200,168, in pixels of the
+# window's own scale, QT_SCALE_FACTOR) is drawn last.
 e2e_line_drawn() {
+    local x y above
+    read -r x y above <<<"$(awk -v n="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d %d %d", 100 * n, 168 * n, 165 * n }')"
     import -window "$1" "$E2E_TMP/painted.png" 2>/dev/null && [[ -s "$E2E_TMP/painted.png" ]] &&
-        [[ $(convert "$E2E_TMP/painted.png" -format '%[hex:p{100,168}]' info:) != \
-            $(convert "$E2E_TMP/painted.png" -format '%[hex:p{100,165}]' info:) ]]
+        [[ $(convert "$E2E_TMP/painted.png" -format "%[hex:p{$x,$y}]" info:) != \
+            $(convert "$E2E_TMP/painted.png" -format "%[hex:p{$x,$above}]" info:) ]]
 }
 wait_painted() { wait_until "$E2E_PATIENCE" "the main window painted, its line drawn" e2e_line_drawn "$1"; }
 

@@ -7,7 +7,6 @@
 # E2E_SHOT_DIR=FOLDER keeps the screenshots for a look.
 source "$(dirname "$0")/lib.sh"
 start_x
-E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/scale-fail.png"
 read -r screen_w screen_h <<<"$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
 
 icons="$E2E_TMP/iconos"
@@ -23,14 +22,10 @@ frame_of() {
     echo "$((ox - left)) $((oy - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
-# Fails unless the window, frame and all, lies within the screen; waits up to 5 s for the
-# window manager to have framed it.
+# Fails unless the window, frame and all, lies within the screen (wait_window waited until the
+# window manager had framed it).
 expect_on_screen() {
-    local win=$1 what=$2 x y w h i
-    for i in $(seq 100); do
-        xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '= ' && break
-        sleep 0.05
-    done
+    local win=$1 what=$2 x y w h
     read -r x y w h <<<"$(frame_of "$win")"
     ((x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h)) ||
         fail "$what: frame at $x,$y ${w}x$h runs off the ${screen_w}x$screen_h screen"
@@ -55,30 +50,20 @@ open_test_window() {
     click_in "$main" $((240 * n)) $((120 * n))
     wait_title "$main" "Orvanto - Versión 1.0.8 rojo.ico"
     click_in "$main" $((40 * n)) $((64 * n))
-    TEST_WIN=$(find_window "$APP_PID" '^Prueba$') || true
-    [[ -n "$TEST_WIN" ]] || fail "the test window did not appear at scale $n"
+    wait_window TEST_WIN '^Prueba$' "the test window at scale $n"
 }
 
 # Opens the About dialog with "Acerca de..". Sets ABOUT.
 open_about() {
     local main=$1 n=$2
     click_in "$main" $((152 * n)) $((196 * n))
-    ABOUT=$(find_window "$APP_PID" '^Acerca de Orvanto$') || true
-    [[ -n "$ABOUT" ]] || fail "the About dialog did not appear at scale $n"
+    wait_window ABOUT '^Acerca de Orvanto$' "the About dialog at scale $n"
 }
-
-close_the_program() {
-    wmctrl -i -c "$1"
-    wait_exit "$APP_PID" 10
-    [[ "$EXIT_STATUS" == 0 ]] || fail "closing the main window at scale $2: exit status $EXIT_STATUS"
-}
-
-xdotool keyup alt ctrl shift super
 
 # Scale 1: nothing moves.
-start_app "$icons"
-main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$main" ]] || fail "main window not found at scale 1"
+step "scale 1"
+start_main "$icons"
+main=$MAIN
 expect_on_screen "$main" "main window at scale 1"
 read -r x y _ <<<"$(frame_of "$main")"
 [[ "$x $y" == "334 250" ]] || fail "main window at scale 1: frame at $x,$y, not at its stored 334,250"
@@ -88,13 +73,13 @@ for win in "$TEST_WIN" "$ABOUT"; do
     expect_on_screen "$win" "$(window_title "$win") at scale 1"
     is_centred "$win" || fail "$(window_title "$win") at scale 1: not centred, at $(client_origin "$win")"
 done
-close_the_program "$main" 1
+close_main "closing the main window at scale 1"
 
 # Scale 2: moved in where the stored place does not fit, at the size of the definition.
 export QT_SCALE_FACTOR=2
-start_app "$icons"
-main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
-[[ -n "$main" ]] || fail "main window not found at scale 2"
+step "scale 2"
+start_main "$icons"
+main=$MAIN
 expect_size "$main" 690x436 "main window at scale 2"
 expect_on_screen "$main" "main window at scale 2"
 open_test_window "$main" 2
@@ -108,5 +93,5 @@ for win in "$TEST_WIN" "$ABOUT"; do
     is_centred "$win" || fail "$(window_title "$win") at scale 2: not centred, at $(client_origin "$win")"
 done
 shot root scale-2-about
-close_the_program "$main" 2
+close_main "closing the main window at scale 2"
 echo PASS
