@@ -7,8 +7,8 @@
 #include "base/Twips.h"
 #include "controls/PaletteColor.h"
 #include "pictures/FilePictureLoader.h"
-#include "services/NativeWindow.h"
-#include "services/WindowStateKeeper.h"
+#include "windowing/NativeWindow.h"
+#include "windowing/WindowStateKeeper.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -92,11 +92,11 @@ Form::Form(core::Runtime &runtime, const char *name, const core::FormDefinition 
         setIcon(pictures::FilePictureLoader::read(QString::fromUtf8(s.icon)));
     FormBuilder::build(*this, runtime_, definition.controls);
     if (!s.showInTaskbar)
-        services::NativeWindow::skipTaskbar(*this);
+        windowing::NativeWindow::skipTaskbar(*this);
     // Asking for no maximise button is not enough under every window manager (openbox
     // maximises all the same, from the title bar or a command): a maximise is taken back.
     if (!s.maxButton)
-        new services::WindowStateKeeper(*this, Qt::WindowMaximized | Qt::WindowFullScreen);
+        new windowing::WindowStateKeeper(*this, Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 Form::~Form() = default;
@@ -114,10 +114,10 @@ void Form::Show()
     // again each time it is shown, and are asked for once it is.
     const bool skipTaskbar = !isVisible() && !definition_.settings.showInTaskbar;
     if (skipTaskbar)
-        services::NativeWindow::skipTaskbar(*this);
+        windowing::NativeWindow::skipTaskbar(*this);
     show();
     if (skipTaskbar)
-        services::NativeWindow::skipTaskbar(*this);
+        windowing::NativeWindow::skipTaskbar(*this);
     // A window the user minimised (window managers may allow it despite the hints) comes back.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);

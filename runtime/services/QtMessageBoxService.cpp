@@ -2,7 +2,7 @@
 // MsgBox on Qt: an application-modal QMessageBox with one OK button and no icon.
 #include "QtMessageBoxService.h"
 
-#include "WindowStateKeeper.h"
+#include "windowing/WindowStateKeeper.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,7 +40,7 @@ void QtMessageBoxService::show(const QString &prompt, const QString &title)
     box.setWindowModality(Qt::ApplicationModal); // the program's windows take no input meanwhile
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     // Window managers that offer minimise and maximise anyway (openbox): both are taken back.
-    new WindowStateKeeper(box, Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    new windowing::WindowStateKeeper(box, Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     box.exec();
 }
 

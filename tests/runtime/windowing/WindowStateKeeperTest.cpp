@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A window kept out of some states comes back from each of them, whoever put it there,
 // and keeps the states it may take.
-#include "services/WindowStateKeeper.h"
+#include "windowing/WindowStateKeeper.h"
 
 #include <QWidget>
 #include <QtTest>
@@ -28,7 +28,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(int, kept);
         QWidget window;
-        new services::WindowStateKeeper(window, Qt::WindowStates(refused));
+        new windowing::WindowStateKeeper(window, Qt::WindowStates(refused));
         window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace services {
+namespace windowing {
 
 WindowStateKeeper::WindowStateKeeper(QWidget &window, Qt::WindowStates refused)
     : QObject(&window), window_(window), refused_(refused)
@@ -69,4 +69,4 @@ void WindowStateKeeper::takeBack()
     }
 }
 
-} // namespace services
+} // namespace windowing

@@ -5,7 +5,7 @@
 class QByteArray;
 class QWidget;
 
-namespace services {
+namespace windowing {
 
 class NativeWindow {
 public:
@@ -26,4 +26,4 @@ public:
     static void takeBackMaximise(const QWidget &window);
 };
 
-} // namespace services
+} // namespace windowing

@@ -16,7 +16,7 @@
 #include <memory>
 #endif
 
-namespace services {
+namespace windowing {
 
 #if ORVANTO_HAVE_XCB
 namespace {
@@ -174,4 +174,4 @@ void NativeWindow::takeBackMaximise(const QWidget &window)
 #endif
 }
 
-} // namespace services
+} // namespace windowing

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace services {
+namespace windowing {
 
 class WindowStateKeeper final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     bool pending_ = false;
 };
 
-} // namespace services
+} // namespace windowing
