@@ -2,6 +2,7 @@
 // The drive, folder and file lists over a folder tree made for each test: what they list,
 // the events they raise, and how they fail.
 #include "FakeServices.h"
+#include "HeldToPermissions.h"
 #include "ListEntries.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
@@ -402,12 +403,11 @@ private slots:
             {tree.path(QStringLiteral("gone")), forms::ErrorNumber::PathNotFound},
             {tree.path(QStringLiteral("a.ico")), forms::ErrorNumber::PathNotFound},
             {QString(), forms::ErrorNumber::PathNotFound}};
-        // There but not to be read: an error of access (75). Root reads every folder whatever
-        // its permissions (the hardening tests hold it to them).
-        if (::geteuid() != 0) {
-            QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
-            refused.emplace_back(tree.path(QStringLiteral("locked")), forms::ErrorNumber::PathFileAccess);
-        }
+        // There but not to be read: an error of access (75), root held to permissions too.
+        const HeldToPermissions held;
+        QVERIFY(held.active());
+        QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
+        refused.emplace_back(tree.path(QStringLiteral("locked")), forms::ErrorNumber::PathFileAccess);
         for (const auto &refusal : refused) {
             const QString &folder = refusal.first;
             QCOMPARE(thrown([&] { files.setPath(folder); }), refusal.second);
@@ -453,8 +453,13 @@ private slots:
             << "remove" << QStringList{} << freshFolders << 0 << QStringList{};
         QTest::newRow("the folder removed since: its error") << "remove folder" << QStringList{} << QStringList{}
                                                              << int(forms::ErrorNumber::PathNotFound) << QStringList{};
+        // There, but not to be read: an error of access, as when no read was made ahead.
         QTest::newRow("made unreadable since: its error")
-            << "lock" << QStringList{} << QStringList{} << int(forms::ErrorNumber::PathNotFound) << QStringList{};
+            << "lock" << QStringList{} << QStringList{} << int(forms::ErrorNumber::PathFileAccess) << QStringList{};
+        // The read ahead itself is refused: the lists read again and meet the refusal.
+        QTest::newRow("unreadable before the read: its error")
+            << "lock first" << QStringList{} << QStringList{} << int(forms::ErrorNumber::PathFileAccess)
+            << QStringList{};
     }
 
     void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged()
@@ -464,10 +469,14 @@ private slots:
         QFETCH(QStringList, subfolders);
         QFETCH(int, error);
         QFETCH(QStringList, filesNow);
-        if (change == QLatin1String("lock") && ::geteuid() == 0)
-            QSKIP("root reads every folder whatever its permissions");
+        // Held before the read ahead starts its worker, which is then held too (as root as well).
+        const HeldToPermissions held;
+        QVERIFY(held.active());
         const LinkedOutside linked;
         const QByteArray start = FileNameCodec::encode(linked.start());
+        const auto unlock = qScopeGuard([&] { ::chmod(start.constData(), 0755); });
+        if (change == QLatin1String("lock first"))
+            QVERIFY(::chmod(start.constData(), 0) == 0);
         forms::FolderListings listings;
         listings.readAhead(linked.readAheadThenTurn());
         if (change == QLatin1String("add"))
@@ -478,7 +487,6 @@ private slots:
             QVERIFY(QDir(linked.start()).removeRecursively());
         if (change == QLatin1String("lock"))
             QVERIFY(::chmod(start.constData(), 0) == 0);
-        const auto unlock = qScopeGuard([&] { ::chmod(start.constData(), 0755); });
 
         const auto both = [&] {
             QCOMPARE(sorted(listings.files(linked.start(), kIcons)), files);
