@@ -122,7 +122,7 @@ void DirListBox::checkDrive()
 {
     if (!volume_)
         return;
-    const std::vector<Volume> volumes = volumes_.volumes(); // read again: a disk may have gone since
+    volumes_.refresh(); // a disk may have gone since the folder was opened
     if (volumes_.hasLeft(volume_->name) || !volumes_.isReady(*volume_))
         throw RuntimeError(ErrorNumber::DeviceUnavailable, volume_->name);
 }

@@ -46,6 +46,17 @@ forms::PicturePtr CountingPictureLoader::load(const QString &path)
 FakeVolumeSource::FakeVolumeSource() : listed{forms::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}}
 {}
 
+std::vector<forms::Volume> FakeVolumeSource::volumes()
+{
+    listedLast_.clear();
+    for (const forms::Volume &volume : listed) {
+        listedLast_ << volume.name;
+        if (!listedBefore_.contains(volume.name))
+            listedBefore_ << volume.name;
+    }
+    return listed;
+}
+
 FakeServices::FakeServices()
 {
     auto mb = std::make_unique<FakeMessageBox>();

@@ -615,6 +615,29 @@ private slots:
         QCOMPARE(dirs.Path(), tree.path());
     }
 
+    // The drive of the open folder is checked as the system has it now: one unmounted since
+    // the folder was opened, its folders left behind and still read, fails with 68, and the
+    // folder list then leaves the drive for the folder it was mounted in.
+    void theOpenFoldersDriveIsCheckedAsItIsNow()
+    {
+        Tree tree;
+        tree.folder(QStringLiteral("disk"));
+        tree.folder(QStringLiteral("disk/fotos"));
+        Fixture f;
+        const QString drive = QStringLiteral("USB [FOTOS]");
+        f.fakes.volumes->listed.push_back(
+            {.name = drive, .root = tree.path("disk"), .kind = forms::VolumeKind::Removable});
+        forms::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        dirs.setPath(tree.path("disk/fotos"));
+        QCOMPARE(thrown([&] { dirs.checkDrive(); }), 0);
+
+        f.fakes.volumes->listed.pop_back();
+        QCOMPARE(thrown([&] { dirs.checkDrive(); }), forms::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(dirs.Path(), tree.path("disk/fotos"));
+        dirs.openNearestFolder();
+        QCOMPARE(dirs.Path(), tree.path());
+    }
+
     void folderListSelectsOnAClickAndOpensOnADoubleClickOrEnter()
     {
         ShownFolderList fixture;
