@@ -80,7 +80,7 @@ APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
 [[ -n "$main" ]] || fail "main window not found in the mount namespace"
-nsenter -t "$APP_PID" -m umount -l /media/orvanto-e2e || fail "could not take the disk out"
+nsenter -t "$APP_PID" -m -r umount -l /media/orvanto-e2e || fail "could not take the disk out"
 xdotool keyup alt ctrl shift super
 click_open_folder "a drive whose disk was taken out" drive
 shot "$main" folder-gone-drive-recovered

@@ -109,7 +109,7 @@ E2E_PIDS+=("$APP_PID")
 main=$(find_window "$APP_PID" '^Orvanto   Versión 1\.0\.8$') || true
 [[ -n "$main" ]] || fail "main window not found in the mount namespace"
 # The drive goes as a desktop takes one away: unmounted, its mount folder removed.
-nsenter -t "$APP_PID" -m sh -c 'umount /media/orvanto-e2e && rmdir /media/orvanto-e2e' ||
+nsenter -t "$APP_PID" -m -r sh -c 'umount /media/orvanto-e2e && rmdir /media/orvanto-e2e' ||
     fail "could not take the drive away"
 xdotool keyup alt ctrl shift super
 xdotool windowactivate --sync "$main" 2>/dev/null || true
