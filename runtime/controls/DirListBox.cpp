@@ -123,7 +123,7 @@ void DirListBox::checkDrive()
 {
     if (!volume_)
         return;
-    const std::vector<files::Volume> volumes = volumes_.volumes(); // read again: a disk may have gone since
+    volumes_.refresh(); // a disk may have gone since the folder was opened
     if (volumes_.hasLeft(volume_->name) || !volumes_.isReady(*volume_))
         throw base::RuntimeError(base::ErrorNumber::DeviceUnavailable, volume_->name);
 }

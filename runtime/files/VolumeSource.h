@@ -29,6 +29,9 @@ public:
     // lists: its disk was taken out or it was unmounted. Such a drive is not ready, even
     // where its name still reads as a folder (an empty mount point).
     virtual bool hasLeft(const QString & /*name*/) { return false; }
+    // Reads the volumes again without offering them, so that hasLeft() tells of a drive that
+    // has gone since they were last read.
+    void refresh() { static_cast<void>(volumes()); }
 
     // The volume whose root is the longest one above or at `path`, if any.
     static std::optional<Volume> holding(const std::vector<Volume> &volumes, const QString &path);

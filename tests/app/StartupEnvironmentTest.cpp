@@ -4,6 +4,8 @@
 // private one is there.
 #include "app/StartupEnvironment.h"
 
+#include "HeldToPermissions.h"
+
 #include <QLibraryInfo>
 #include <QScopeGuard>
 #include <QtTest>
@@ -31,8 +33,9 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(bool, homeUsable);
-        if (damage == QLatin1String("unreadable") && geteuid() == 0)
-            QSKIP("root reads every folder; an unreadable folder cannot be made here");
+        // Root is held to the folder's permissions as everyone is.
+        const HeldToPermissions held;
+        QVERIFY(held.active());
         const QByteArray oldHome = qgetenv("HOME");
         const QString oldFolder = QDir::currentPath();
         QTemporaryDir home, started;

@@ -281,7 +281,6 @@ private slots:
             s.fakes.volumes->notReady << drive;
         } else {
             s.fakes.volumes->listed.pop_back();
-            s.fakes.volumes->gone << drive;
         }
         clickRow(*main.Dir1, 0);
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));

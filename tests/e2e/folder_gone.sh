@@ -72,7 +72,7 @@ fi
 APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window in the mount namespace"
-nsenter -t "$APP_PID" -m umount -l /media/orvanto-e2e || fail "could not take the disk out"
+nsenter -t "$APP_PID" -m -r umount -l /media/orvanto-e2e || fail "could not take the disk out"
 xdotool keyup alt ctrl shift super
 click_open_folder "a drive whose disk was taken out" drive
 shot "$MAIN" folder-gone-drive-recovered

@@ -122,7 +122,7 @@ APP_PID=$!
 E2E_PIDS+=("$APP_PID")
 wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window in the mount namespace"
 # The drive goes as a desktop takes one away: unmounted, its mount folder removed.
-nsenter -t "$APP_PID" -m sh -c 'umount /media/orvanto-e2e && rmdir /media/orvanto-e2e' ||
+nsenter -t "$APP_PID" -m -r sh -c 'umount /media/orvanto-e2e && rmdir /media/orvanto-e2e' ||
     fail "could not take the drive away"
 xdotool keyup alt ctrl shift super
 activate "$MAIN" "the main window in the mount namespace"

@@ -17,8 +17,6 @@
 
 #include <QtTest>
 
-#include <dirent.h>
-
 using namespace base;
 using namespace files;
 using namespace core;
@@ -138,12 +136,8 @@ private slots:
         const PreviewState shown = s.preview();
 
         const HeldToPermissions held;
+        QVERIFY(held.active());
         QVERIFY(QFile::setPermissions(folder, {}));
-        if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
-            ::closedir(dir);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("this process reads folders whatever their permissions");
-        }
 
         s.down(); // b.ico: behind a folder nobody may enter now
         QCOMPARE(s.preview().title, titleFor(QStringLiteral("b.ico")));

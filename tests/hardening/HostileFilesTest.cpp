@@ -332,14 +332,10 @@ private slots:
         write(s.path(QStringLiteral("a bueno.ico")), PreviewIcons::ico({{32, Qt::blue}}));
         const QString locked = s.path(QStringLiteral("b cerrado.ico"));
         const HeldToPermissions held; // root too
+        QVERIFY(held.active());
         if (how == QLatin1String("permissions")) {
             write(locked, PreviewIcons::ico({{32, Qt::red}}));
             QVERIFY(QFile::setPermissions(locked, {}));
-            const int fd = ::open(QFile::encodeName(locked).constData(), O_RDONLY);
-            if (fd >= 0) {
-                ::close(fd);
-                QSKIP("this process reads files whatever their permissions; the other rows stand in for this one");
-            }
         } else if (how == QLatin1String("open")) {
             const QString target = fileTheKernelWillNotOpen();
             if (target.isEmpty())

@@ -17,7 +17,6 @@
 
 #include <QtTest>
 
-#include <dirent.h>
 #include <unistd.h>
 
 class StartFolderTest : public QObject {
@@ -40,11 +39,8 @@ private slots:
             qputenv("HOME", previousHome);
         });
         const HeldToPermissions held;
+        QVERIFY(held.active());
         QVERIFY(QFile::setPermissions(started.path(), QFile::WriteOwner | QFile::ExeOwner));
-        if (DIR *dir = ::opendir(".")) {
-            ::closedir(dir);
-            QSKIP("this process reads folders whatever their permissions");
-        }
         qputenv("HOME", QFile::encodeName(home.path()));
 
         const app::StartupEnvironment environment;

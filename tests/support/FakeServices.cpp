@@ -46,6 +46,17 @@ pictures::PicturePtr CountingPictureLoader::load(const QString &path)
 FakeVolumeSource::FakeVolumeSource() : listed{files::Volume{.name = QStringLiteral("/"), .root = QStringLiteral("/")}}
 {}
 
+std::vector<files::Volume> FakeVolumeSource::volumes()
+{
+    listedLast_.clear();
+    for (const files::Volume &volume : listed) {
+        listedLast_ << volume.name;
+        if (!listedBefore_.contains(volume.name))
+            listedBefore_ << volume.name;
+    }
+    return listed;
+}
+
 FakeServices::FakeServices()
 {
     auto mb = std::make_unique<FakeMessageBox>();

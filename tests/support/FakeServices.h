@@ -75,21 +75,26 @@ public:
     QStringList loaded;
 };
 
-// Drives as the test sets them up; every drive is ready unless named in `notReady`.
+// Drives as the test sets them up; every drive is ready unless named in `notReady`. As the
+// system's own source, it knows that a drive has left (taken out: no longer in `listed`) only
+// from what it read: a drive that an earlier volumes() listed and the last one did not.
 class FakeVolumeSource final : public files::VolumeSource {
 public:
     FakeVolumeSource();
-    std::vector<files::Volume> volumes() override { return listed; }
+    std::vector<files::Volume> volumes() override;
     bool isReady(const files::Volume &volume) override
     {
         asked.push_back(volume.name);
         return !notReady.contains(volume.name);
     }
-    bool hasLeft(const QString &name) override { return gone.contains(name); }
+    bool hasLeft(const QString &name) override { return listedBefore_.contains(name) && !listedLast_.contains(name); }
     std::vector<files::Volume> listed; // the root file system "/" to begin with
     QStringList notReady;
-    QStringList gone; // taken out: no longer listed by the system
     QStringList asked;
+
+private:
+    QStringList listedBefore_;
+    QStringList listedLast_;
 };
 
 // The fakes, owned by the runtime once handed over; the pointers stay valid while it lives.

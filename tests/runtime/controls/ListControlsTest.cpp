@@ -2,6 +2,7 @@
 // The drive, folder and file lists over a folder tree made for each test: what they list,
 // the events they raise, and how they fail.
 #include "FakeServices.h"
+#include "HeldToPermissions.h"
 #include "ListEntries.h"
 #include "controls/BusyCursor.h"
 #include "controls/DirListBox.h"
@@ -402,12 +403,11 @@ private slots:
             {tree.path(QStringLiteral("gone")), base::ErrorNumber::PathNotFound},
             {tree.path(QStringLiteral("a.ico")), base::ErrorNumber::PathNotFound},
             {QString(), base::ErrorNumber::PathNotFound}};
-        // There but not to be read: an error of access (75). Root reads every folder whatever
-        // its permissions (the hardening tests hold it to them).
-        if (::geteuid() != 0) {
-            QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
-            refused.emplace_back(tree.path(QStringLiteral("locked")), base::ErrorNumber::PathFileAccess);
-        }
+        // There but not to be read: an error of access (75), root held to permissions too.
+        const HeldToPermissions held;
+        QVERIFY(held.active());
+        QVERIFY(::chmod(FileNameCodec::encode(tree.path(QStringLiteral("locked"))).constData(), 0) == 0);
+        refused.emplace_back(tree.path(QStringLiteral("locked")), base::ErrorNumber::PathFileAccess);
         for (const auto &refusal : refused) {
             const QString &folder = refusal.first;
             QCOMPARE(thrown([&] { files.setPath(folder); }), refusal.second);
@@ -453,8 +453,13 @@ private slots:
             << "remove" << QStringList{} << freshFolders << 0 << QStringList{};
         QTest::newRow("the folder removed since: its error") << "remove folder" << QStringList{} << QStringList{}
                                                              << int(base::ErrorNumber::PathNotFound) << QStringList{};
+        // There, but not to be read: an error of access, as when no read was made ahead.
         QTest::newRow("made unreadable since: its error")
-            << "lock" << QStringList{} << QStringList{} << int(base::ErrorNumber::PathNotFound) << QStringList{};
+            << "lock" << QStringList{} << QStringList{} << int(base::ErrorNumber::PathFileAccess) << QStringList{};
+        // The read ahead itself is refused: the lists read again and meet the refusal.
+        QTest::newRow("unreadable before the read: its error")
+            << "lock first" << QStringList{} << QStringList{} << int(base::ErrorNumber::PathFileAccess)
+            << QStringList{};
     }
 
     void aReadAheadServesEachListOnceWhileItsFolderIsUnchanged()
@@ -464,10 +469,14 @@ private slots:
         QFETCH(QStringList, subfolders);
         QFETCH(int, error);
         QFETCH(QStringList, filesNow);
-        if (change == QLatin1String("lock") && ::geteuid() == 0)
-            QSKIP("root reads every folder whatever its permissions");
+        // Held before the read ahead starts its worker, which is then held too (as root as well).
+        const HeldToPermissions held;
+        QVERIFY(held.active());
         const LinkedOutside linked;
         const QByteArray start = FileNameCodec::encode(linked.start());
+        const auto unlock = qScopeGuard([&] { ::chmod(start.constData(), 0755); });
+        if (change == QLatin1String("lock first"))
+            QVERIFY(::chmod(start.constData(), 0) == 0);
         files::StartFolderCache listings;
         listings.readAhead(linked.readAheadThenTurn());
         if (change == QLatin1String("add"))
@@ -478,7 +487,6 @@ private slots:
             QVERIFY(QDir(linked.start()).removeRecursively());
         if (change == QLatin1String("lock"))
             QVERIFY(::chmod(start.constData(), 0) == 0);
-        const auto unlock = qScopeGuard([&] { ::chmod(start.constData(), 0755); });
 
         const auto both = [&] {
             QCOMPARE(sorted(listings.files(linked.start(), kIcons)), files);
@@ -604,6 +612,29 @@ private slots:
         QCOMPARE(thrown([&] { dirs.setPath(QStringLiteral("Disco [CD]")); }), base::ErrorNumber::DeviceUnavailable);
         QCOMPARE(thrown([&] { dirs.setPath(tree.path("sub/deeper")); }), base::ErrorNumber::DeviceUnavailable);
         QCOMPARE(entries(dirs), shown);
+        QCOMPARE(dirs.Path(), tree.path());
+    }
+
+    // The drive of the open folder is checked as the system has it now: one unmounted since
+    // the folder was opened, its folders left behind and still read, fails with 68, and the
+    // folder list then leaves the drive for the folder it was mounted in.
+    void theOpenFoldersDriveIsCheckedAsItIsNow()
+    {
+        Tree tree;
+        tree.folder(QStringLiteral("disk"));
+        tree.folder(QStringLiteral("disk/fotos"));
+        Fixture f;
+        const QString drive = QStringLiteral("USB [FOTOS]");
+        f.fakes.volumes->listed.push_back(
+            {.name = drive, .root = tree.path("disk"), .kind = files::VolumeKind::Removable});
+        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
+        dirs.setPath(tree.path("disk/fotos"));
+        QCOMPARE(thrown([&] { dirs.checkDrive(); }), 0);
+
+        f.fakes.volumes->listed.pop_back();
+        QCOMPARE(thrown([&] { dirs.checkDrive(); }), base::ErrorNumber::DeviceUnavailable);
+        QCOMPARE(dirs.Path(), tree.path("disk/fotos"));
+        dirs.openNearestFolder();
         QCOMPARE(dirs.Path(), tree.path());
     }
 

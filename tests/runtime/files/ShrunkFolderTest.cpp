@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // An ext4 folder keeps its hash index after it shrinks: one that held thousands of entries
 // and now holds a few is still read in hash ranges, most of them empty. Made for real here
-// (filled, emptied, the few entries added, chosen by their hash so that the ranges are
-// empty in every way), each is read in ranges exactly as one pass reads it.
+// (filled once and emptied; then for each case the few entries added, chosen by their hash
+// so that the ranges are empty in every way, and taken away again), each is read in ranges
+// exactly as one pass reads it.
 #include "files/FileDescriptor.h"
 #include "files/FileNameCodec.h"
 #include "files/FolderSnapshot.h"
@@ -32,7 +33,7 @@ namespace {
 
 const files::NamePattern kIcons(QStringLiteral("*.ico"));
 const files::NamePattern kEverything(QStringLiteral("*"));
-constexpr int kFill = 3000; // entries a shrunk folder held once: dozens of blocks
+constexpr int kFill = 3000; // entries the shrunk folder held once: dozens of blocks
 
 bool isExt4(const QString &folder)
 {
@@ -133,34 +134,37 @@ bool makeEntry(const QByteArray &path, bool folder)
     return fd >= 0 && ::close(fd) == 0;
 }
 
-// A folder once filled with `fill` entries, emptied, and given the entries `keep` chooses
-// among them by name and position: made again after the emptying, as a user would.
+// A folder once filled with `fill` entries and emptied, its index left as the fill made it.
+// Each case gives it entries it chooses among the names filled, by their positions: made
+// again after the emptying, as a user would, and taken away again for the next case, so that
+// one fill serves them all (a name's position is its hash, the same whenever it is made).
 // Names ending in ".ico" are made as icon files, the others as folders.
 class ShrunkFolder {
 public:
-    ShrunkFolder(const QString &place, const QString &name, int fill,
-                 const std::function<std::vector<QByteArray>(const std::vector<Placed> &)> &keep)
+    ShrunkFolder(const QString &place, const QString &name, int fill)
         : path_(QFile::encodeName(place + QLatin1Char('/') + name))
     {
         if (::mkdir(path_.constData(), 0755) != 0)
             return;
-        for (int i = 0; i < fill; ++i)
-            makeEntry(entry(i % 2 == 0 ? "icono" + QByteArray::number(i) + ".ico" : "carpeta" + QByteArray::number(i)),
-                      false);
-        std::vector<Placed> filled = placesOf(path_);
-        filled.erase(
-            std::remove_if(filled.begin(), filled.end(), [](const Placed &p) { return p.name.startsWith('.'); }),
-            filled.end());
-        for (const Placed &p : filled)
-            ::unlink(entry(p.name).constData());
-        kept_ = keep(filled);
-        for (const QByteArray &name : kept_)
-            ok_ = makeEntry(entry(name), !name.endsWith(".ico")) && ok_;
+        for (int i = 0; i < fill; ++i) {
+            const QByteArray name =
+                i % 2 == 0 ? "icono" + QByteArray::number(i) + ".ico" : "carpeta" + QByteArray::number(i);
+            if (!makeEntry(entry(name), false))
+                return;
+        }
+        filled_ = places();
+        for (const Placed &p : filled_) {
+            if (::unlink(entry(p.name).constData()) != 0)
+                return;
+        }
+        ok_ = int(filled_.size()) == fill && places().empty();
     }
 
     bool isValid() const { return ok_; }
     const QByteArray &bytes() const { return path_; }
     QString path() const { return FileNameCodec::decode(path_); }
+    // The names it held, each with the position it had.
+    const std::vector<Placed> &filled() const { return filled_; }
     // The entries it holds now, with their positions, but the folder itself and its parent.
     std::vector<Placed> places() const
     {
@@ -169,13 +173,38 @@ public:
                   now.end());
         return now;
     }
+    // Makes the entries named; false when one could not be made.
+    bool hold(const std::vector<QByteArray> &names)
+    {
+        bool made = true;
+        for (const QByteArray &name : names) {
+            const bool folder = !name.endsWith(".ico");
+            if (makeEntry(entry(name), folder))
+                held_.push_back(name);
+            else
+                made = false;
+        }
+        return made;
+    }
+    // Takes away what hold() made: the folder is empty again.
+    void clear()
+    {
+        for (const QByteArray &name : held_) {
+            if (name.endsWith(".ico"))
+                ::unlink(entry(name).constData());
+            else
+                ::rmdir(entry(name).constData());
+        }
+        held_.clear();
+    }
 
 private:
     QByteArray entry(const QByteArray &name) const { return path_ + '/' + name; }
 
     QByteArray path_;
-    std::vector<QByteArray> kept_;
-    bool ok_ = true;
+    std::vector<Placed> filled_;
+    std::vector<QByteArray> held_;
+    bool ok_ = false;
 };
 
 // Of the entries filled, `counts[i]` whose position lies in range i of counts.size();
@@ -256,8 +285,14 @@ private slots:
         place_ = std::make_unique<Ext4Place>();
         if (!place_->isValid())
             QSKIP(qPrintable(place_->why()));
+        shrunk_ = std::make_unique<ShrunkFolder>(place_->path(), QStringLiteral("encogida"), kFill);
+        QVERIFY(shrunk_->isValid());
     }
-    void cleanupTestCase() { place_.reset(); }
+    void cleanupTestCase()
+    {
+        shrunk_.reset();
+        place_.reset();
+    }
 
     void emptyRangesHandBackNoEntryOfAnother_data()
     {
@@ -290,12 +325,12 @@ private slots:
         QFETCH(std::vector<int>, counts);
         QFETCH(bool, foldersOnly);
         const int ranges = int(counts.size());
-        const ShrunkFolder folder(
-            place_->path(), QStringLiteral("carpeta-%1").arg(QTest::currentDataTag()), kFill,
-            [&](const std::vector<Placed> &filled) { return pickPerRange(filled, counts, foldersOnly); });
-        QVERIFY(folder.isValid());
+        ShrunkFolder &folder = *shrunk_;
         if (!indexed(folder.bytes()))
             QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
+        QVERIFY(folder.places().empty()); // the case before took its entries away
+        const auto emptied = qScopeGuard([&] { folder.clear(); });
+        QVERIFY(folder.hold(pickPerRange(folder.filled(), counts, foldersOnly)));
         // The folder is what the row says: so many entries in each range.
         const std::vector<Placed> places = folder.places();
         std::vector<int> held(counts.size(), 0);
@@ -318,13 +353,12 @@ private slots:
     // is the range's that begins there, never the one that ends there.
     void aRangeEndingOnAnEntryLeavesItToTheNext()
     {
-        const auto pick = [](const std::vector<Placed> &filled) {
-            return pickPerRange(filled, {1, 1, 0, 2, 0, 0, 1, 1}, false);
-        };
-        const ShrunkFolder folder(place_->path(), QStringLiteral("bordes"), kFill, pick);
-        QVERIFY(folder.isValid());
+        ShrunkFolder &folder = *shrunk_;
         if (!indexed(folder.bytes()))
             QSKIP("ext4 kept no hash index for the folder here (dir_index turned off?)");
+        QVERIFY(folder.places().empty());
+        const auto emptied = qScopeGuard([&] { folder.clear(); });
+        QVERIFY(folder.hold(pickPerRange(folder.filled(), {1, 1, 0, 2, 0, 0, 1, 1}, false)));
         const std::vector<Placed> places = folder.places();
         QCOMPARE(places.size(), std::size_t(6));
         const std::uint64_t end = IndexedFolder::rangeStart(1, 1);
@@ -396,6 +430,7 @@ private slots:
 
 private:
     std::unique_ptr<Ext4Place> place_;
+    std::unique_ptr<ShrunkFolder> shrunk_; // filled once, shared by the cases in turn
 };
 
 QTEST_MAIN(ShrunkFolderTest)

@@ -2,6 +2,7 @@
 // LoadPicture against the file system: icons, cursors and other picture files, every way
 // a path can fail, and files that must not be read (pipes, devices, huge sparse files).
 #include "pictures/FilePictureLoader.h"
+#include "HeldToPermissions.h"
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
 #include "base/RuntimeError.h"
@@ -320,8 +321,8 @@ private slots:
 
     void unreadableFile()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
+        const HeldToPermissions held; // root too
+        QVERIFY(held.active());
         QCOMPARE(errorOf(at("locked.ico")), ErrorNumber::PermissionDenied);
     }
 

@@ -4,13 +4,16 @@
 // privilege, and raising it again from the permitted set neither.
 #include "HeldToPermissions.h"
 
+#include <unistd.h>
+
+#ifdef __linux__
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 constexpr unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
 
+// The calling thread's own sets (the raw call, which touches no other thread).
 bool capabilities(__user_cap_data_struct (&data)[2], bool set)
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -40,3 +43,12 @@ HeldToPermissions::~HeldToPermissions()
     data[1].effective = saved_[1];
     capabilities(data, true);
 }
+
+#else
+
+// Elsewhere only root passes the checks, and it cannot be held.
+HeldToPermissions::HeldToPermissions() : active_(::geteuid() != 0) {}
+
+HeldToPermissions::~HeldToPermissions() = default;
+
+#endif
