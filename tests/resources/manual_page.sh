@@ -31,4 +31,19 @@ grep -q 'doble clic, o Intro, la abre' <<<"$text" || fail "how a folder is opene
 for value in "$author" "$email" "$website"; do
     grep -qF -- "$value" <<<"$text" || fail "the setting $value is not shown"
 done
+grep -A3 -x 'ESTADO DE SALIDA' <<<"$text" | tr '\n' ' ' | grep -q 'conexión con el servidor X' ||
+    fail "the exit status section does not say that 1 means the connection to the X server broke"
+
+# Spanish set as a terminal shows it: groff knows only English hyphenation, so no word may be
+# split at a line's end, and no text the program shows (quoted) may run over two lines.
+mapfile -t quoted < <(grep -o '“[^”]*”' <<<"$text" | sort -u)
+((${#quoted[@]} >= 8)) || fail "only ${#quoted[@]} quoted texts found in the page"
+for width in 40 50 60 66 72 78 80 90 100 120; do
+    narrow=$(groff -k -man -Tutf8 -rLL=${width}n -P -cbou "$page" 2>/dev/null)
+    split=$(grep -nE '[[:alpha:]](‐|-)$' <<<"$narrow" || true)
+    [[ -z "$split" ]] || fail "at $width columns a word is hyphenated: $split"
+    for text_shown in "${quoted[@]}"; do
+        grep -qF -- "$text_shown" <<<"$narrow" || fail "at $width columns $text_shown runs over two lines"
+    done
+done
 echo "PASS"
