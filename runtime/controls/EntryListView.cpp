@@ -6,6 +6,7 @@
 #include "base/RuntimeError.h"
 
 #include <QAccessible>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -71,12 +72,30 @@ void EntryListView::setListIndex(int index)
 void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int current)
 {
     quiet_ = true;
+    ++refills_;
     model_->reset(std::move(entries));
     if (current >= 0)
         setCurrentIndex(model_->index(current));
     else
         selectionModel()->clearCurrentIndex();
     quiet_ = false;
+}
+
+void EntryListView::mousePressEvent(QMouseEvent *event)
+{
+    // The view makes the entry under the pointer current, which raises Click, and only then
+    // selects the entry under the pointer. When the Click refilled the list, another entry
+    // lies there by then (the list is shorter, or scrolled): the highlight would part from the
+    // current entry. One entry is chosen at a time, and it is the current one.
+    const unsigned before = refills_;
+    QListView::mousePressEvent(event);
+    if (refills_ == before)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
 }
 
 QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -36,7 +36,12 @@ protected:
     ListEntryModel &entries() noexcept { return *model_; }
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
     void refill(std::vector<ListEntryModel::Entry> entries, int current);
+    // How many times the list has refilled: a handler run from an event may refill it.
+    unsigned refills() const noexcept { return refills_; }
     void focusInEvent(QFocusEvent *event) override;
+    // A press that chose an entry whose Click refilled the list (a box reported a folder that
+    // had gone, and the list opened the one above) leaves the open entry highlighted.
+    void mousePressEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Draws the entries, and the focus rectangle while the list has the focus: on the
     // current entry, on the first where none is current, on the list's inside when empty.
@@ -48,6 +53,7 @@ private:
     ListEntryModel *model_;
     bool quiet_ = false;    // refilling or focusing: no Click
     bool focusing_ = false; // taking the focus: no entry is made current
+    unsigned refills_ = 0;
 };
 
 } // namespace controls

@@ -6,6 +6,9 @@
 #   atspi_client.py walk PID TITLE              the window's tree, one object a line
 #   atspi_client.py focus PID TITLE KEY...      after each key (xdotool names), the object that
 #                                               took the focus, as "KEY -> role 'name'"
+#   atspi_client.py entries PID TITLE LIST      each entry of the list named LIST, a line each:
+#                                               name, TAB, x y width height on the screen, TAB,
+#                                               all its states
 #   atspi_client.py act PID TITLE ROLE NAME     calls the first action of the first object of
 #                                               that role and name; prints the action's name
 #   atspi_client.py find PID                    exits 0 once the program is on the desktop
@@ -118,6 +121,20 @@ def find_object(root, role, name):
     return None
 
 
+def entries(win, list_name):
+    """Each entry of the list: name, where it lies on the screen (x y width height), and every
+    state it has, the pointer's and the machine's too."""
+    found = find_object(win, 'list', list_name)
+    if found is None:
+        sys.exit(f"no list '{list_name}'")
+    for entry in found:
+        if entry is None:
+            continue
+        box = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        names = sorted(pyatspi.stateToString(s) for s in entry.getState().getStates())
+        print(f"{entry.name}\t{box.x} {box.y} {box.width} {box.height}\t{' '.join(names)}")
+
+
 def focus(pid, keys):
     seen = []
 
@@ -162,6 +179,8 @@ def main():
         walk(win)
     elif command == 'focus':
         focus(pid, sys.argv[4:])
+    elif command == 'entries':
+        entries(win, sys.argv[4])
     elif command == 'act':
         obj = find_object(win, sys.argv[4], sys.argv[5])
         if obj is None:

@@ -643,6 +643,26 @@ private slots:
         QVERIFY(f.fakes.messageBox->shown.empty());
     }
 
+    // A Click handler may open another folder while the press that chose the entry is still
+    // being handled (as the main window does after a box): the list refills under the pointer,
+    // and the one entry highlighted is the current one, the folder the list then has open.
+    void aClickThatRefillsTheListLeavesTheOpenFolderHighlighted()
+    {
+        ShownFolderList fixture;
+        Tree &tree = fixture.tree;
+        controls::DirListBox *dirs = fixture.dirs;
+        dirs->setPath(tree.path("sub"));
+        const int deeper = int(entries(*dirs).indexOf(tree.path("sub/deeper")));
+        QVERIFY(deeper > 0);
+        QObject::connect(dirs, &controls::DirListBox::Click, dirs, [&] { dirs->setPath(tree.path()); });
+        clickRow(*dirs, deeper);
+        QCOMPARE(dirs->Path(), tree.path());
+        QCOMPARE(dirs->List(dirs->ListIndex()), tree.path());
+        const QModelIndexList highlighted = dirs->selectionModel()->selectedIndexes();
+        QCOMPARE(highlighted.size(), qsizetype(1));
+        QCOMPARE(highlighted.front(), dirs->currentIndex());
+    }
+
     void openingAFolderThatHasGoneIsReportedAndTheListStays()
     {
         ShownFolderList fixture;
