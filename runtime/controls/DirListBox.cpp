@@ -197,4 +197,11 @@ QRect DirListBox::entryRect(const QModelIndex &index) const
     return EntryListView::entryRect(index).adjusted(indent_->offset(index), 0, 0, 0);
 }
 
+int DirListBox::contentWidth(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return indent_->contentWidth(option, index);
+}
+
 } // namespace controls

@@ -8,7 +8,10 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace controls {
 
@@ -74,11 +77,43 @@ void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int curre
     quiet_ = true;
     ++refills_;
     model_->reset(std::move(entries));
-    if (current >= 0)
+    if (current >= 0) {
         setCurrentIndex(model_->index(current));
-    else
+        // Into sight even when the view does not follow the current entry by itself (while a
+        // press is being handled, whose Click refilled the list).
+        scrollTo(model_->index(current));
+    } else {
         selectionModel()->clearCurrentIndex();
+    }
     quiet_ = false;
+}
+
+int EntryListView::contentWidth(const QModelIndex &index) const
+{
+    return sizeHintForIndex(index).width();
+}
+
+QRect EntryListView::entryContent(const QModelIndex &index) const
+{
+    const QRect at = entryRect(index);
+    return {at.topLeft(), QSize(contentWidth(index), at.height())};
+}
+
+void EntryListView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The view brings the row's left edge into sight, which is the list's own left edge.
+    QListView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    QScrollBar *across = horizontalScrollBar();
+    const QRect content = entryContent(index).translated(across->value(), 0); // in the list's whole width
+    const int width = viewport()->width();
+    int value = across->value();
+    if (content.left() < value)
+        value = content.left();
+    else if (content.right() >= value + width)
+        value = std::min(content.left(), content.right() + 1 - width);
+    across->setValue(value);
 }
 
 void EntryListView::mousePressEvent(QMouseEvent *event)

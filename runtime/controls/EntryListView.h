@@ -48,6 +48,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // Where an entry is drawn in the viewport.
     virtual QRect entryRect(const QModelIndex &index) const { return visualRect(index); }
+    // How wide an entry's icon and whole name are drawn, uncut.
+    virtual int contentWidth(const QModelIndex &index) const;
+    // Where an entry's icon and whole name would be drawn uncut, in the viewport: from where
+    // the entry begins, as wide as they take.
+    QRect entryContent(const QModelIndex &index) const;
+
+public:
+    // Scrolls the entry's row into sight, and across so that its start is in sight with as
+    // much of it as the list shows (the folder list draws a deep folder far to the right).
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
     ListEntryModel *model_;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The drive, folder and file lists over a folder tree made for each test: what they list,
 // the events they raise, and how they fail.
+#include "DeepFolder.h"
 #include "FakeServices.h"
 #include "ListEntries.h"
 #include "controls/BusyCursor.h"
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"
+#include "controls/IndentDelegate.h"
 #include "core/Runtime.h"
 #include "files/FileNameCodec.h"
 #include "files/FolderReader.h"
@@ -661,6 +663,79 @@ private slots:
         const QModelIndexList highlighted = dirs->selectionModel()->selectedIndexes();
         QCOMPARE(highlighted.size(), qsizetype(1));
         QCOMPARE(highlighted.front(), dirs->currentIndex());
+    }
+
+    // A folder deep down is drawn far to the right (each level indents its entry): at start
+    // and after each open, the list scrolls across so that the open folder's entry is in sight
+    // with the start of its name, in the main window's folder list (129 x 66 pixels).
+    void theOpenFolderIsInSightWithTheStartOfItsName_data()
+    {
+        QTest::addColumn<bool>("pastPathMax");
+        QTest::newRow("25 levels of short names") << false;
+        QTest::newRow("long names, deeper than a path the system takes") << true;
+    }
+
+    void theOpenFolderIsInSightWithTheStartOfItsName()
+    {
+        QFETCH(bool, pastPathMax);
+        Tree tree;
+        QString deep = tree.path();
+        std::unique_ptr<DeepFolder> long_;
+        if (pastPathMax) {
+            long_ = std::make_unique<DeepFolder>(tree.path());
+            QVERIFY(long_->isValid() && long_->makeFolder("sub1") && long_->makeFolder("sub2"));
+            deep = long_->path();
+        } else {
+            for (int level = 1; level <= 25; ++level)
+                deep += QStringLiteral("/nivel%1").arg(level, 2, 10, QLatin1Char('0'));
+            QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub1")));
+            QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub2")));
+        }
+        Fixture f;
+        auto *dirs = new controls::DirListBox(kDirDef, &f.window, f.runtime);
+        dirs->setGeometry(208, 40, 129, 66);
+        dirs->setPath(deep);
+        const auto *indent = qobject_cast<const controls::IndentDelegate *>(dirs->itemDelegate());
+        QVERIFY(indent);
+        // Where the open folder's entry begins (its icon, then its name), in the list's pixels.
+        const auto openEntryStart = [&] {
+            const QModelIndex open = dirs->currentIndex();
+            return dirs->visualRect(open).left() + indent->offset(open);
+        };
+        const auto inSight = [&] {
+            const QModelIndex open = dirs->currentIndex();
+            const QRect row = dirs->visualRect(open);
+            const int start = openEntryStart();
+            // The icon and a few letters of the name show.
+            return open.isValid() && start >= 0 && start + 40 <= dirs->viewport()->width() && row.top() >= 0 &&
+                   row.bottom() < dirs->viewport()->height();
+        };
+        f.show();
+        QTRY_VERIFY2(inSight(), qPrintable(QStringLiteral("at start the open folder begins at %1 of %2")
+                                               .arg(openEntryStart())
+                                               .arg(dirs->viewport()->width())));
+        QVERIFY(dirs->horizontalScrollBar()->value() > 0);
+
+        // A subfolder opened from the keyboard, then the folder above with a double click.
+        dirs->setFocus();
+        QTest::keyClick(dirs, Qt::Key_End); // sub2
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(QFileInfo(dirs->Path()).fileName(), QStringLiteral("sub2"));
+        QVERIFY2(inSight(), qPrintable(QStringLiteral("after an open the open folder begins at %1 of %2")
+                                           .arg(openEntryStart())
+                                           .arg(dirs->viewport()->width())));
+        // On the part of the row in sight: the row is as wide as the list's whole width.
+        const QRect up = dirs->visualRect(dirs->model()->index(dirs->ListIndex() - 1, 0));
+        QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {},
+                           dirs->viewport()->mapTo(&f.window, QPoint(dirs->viewport()->width() / 2, up.center().y())));
+        QCOMPARE(dirs->Path(), deep);
+        QVERIFY2(inSight(), qPrintable(QStringLiteral("after a double click the open folder begins at %1 of %2")
+                                           .arg(openEntryStart())
+                                           .arg(dirs->viewport()->width())));
+        // The root opened: the list is back at its left edge.
+        dirs->setPath(QStringLiteral("/"));
+        QVERIFY(inSight());
+        QCOMPARE(dirs->horizontalScrollBar()->value(), 0);
     }
 
     void openingAFolderThatHasGoneIsReportedAndTheListStays()
