@@ -3,13 +3,16 @@
 #include "EntryListView.h"
 
 #include "FocusFrame.h"
+#include "NameTip.h"
 #include "base/RuntimeError.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -49,6 +52,26 @@ bool EntryListView::event(QEvent *event)
         return QAbstractScrollArea::event(event); // NOLINT(bugprone-parent-virtual-call)
     }
     return QListView::event(event);
+}
+
+bool EntryListView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto &help = *static_cast<QHelpEvent *>(event);
+    const QModelIndex at = indexAt(help.pos());
+    if (!at.isValid()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Cut where the entry is drawn narrower than its whole name (the view elides it), or
+    // where the list's edges hide part of it.
+    const QRect drawn = entryRect(at);
+    const QRect needed = entryContent(at);
+    const QRect shown = drawn.intersected(viewport()->rect());
+    NameTip::answer(help, viewport(), at.data(Qt::DisplayRole).toString(),
+                    QRect(needed.left(), drawn.top(), needed.width(), drawn.height()), shown);
+    return true;
 }
 
 int EntryListView::ListCount() const

@@ -32,6 +32,8 @@ signals:
 protected:
     // Lays the entries out just after the list is shown, not as it is shown (see the source).
     bool event(QEvent *event) override;
+    // The pointer at rest on an entry whose name is cut shows the whole name.
+    bool viewportEvent(QEvent *event) override;
     const ListEntryModel &entries() const noexcept { return *model_; }
     ListEntryModel &entries() noexcept { return *model_; }
     // Refills the list without raising Click; `current` becomes the current row (-1: none).

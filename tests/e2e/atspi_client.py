@@ -11,6 +11,7 @@
 #                                               all its states
 #   atspi_client.py act PID TITLE ROLE NAME     calls the first action of the first object of
 #                                               that role and name; prints the action's name
+#   atspi_client.py tooltips PID                the text of each tooltip the program shows now
 #   atspi_client.py find PID                    exits 0 once the program is on the desktop
 #
 # A line of the walk: indent, role, 'name', "description", [states], {action: description},
@@ -174,6 +175,15 @@ def main():
     command, pid = sys.argv[1], int(sys.argv[2])
     if command == 'find':
         sys.exit(0 if application(pid) is not None else 1)
+    if command == 'tooltips':
+        app = application(pid)
+        if app is None:
+            sys.exit(f'process {pid} is not on the accessibility bus')
+        for tip in app:
+            if tip is not None and tip.getRole() == pyatspi.ROLE_TOOL_TIP and \
+                    tip.getState().contains(pyatspi.STATE_SHOWING):
+                print(tip.name)
+        return
     win = window(pid, sys.argv[3])
     if command == 'walk':
         walk(win)

@@ -7,26 +7,7 @@
 # With E2E_SHOT_DIR set, the screenshots are kept there.
 source "$(dirname "$0")/accessible_lists.sh" "$@"
 E2E_SHOT_ON_FAIL="${E2E_SHOT_DIR:-$E2E_TMP}/highlight-after-box-fail.png"
-CLIENT="$E2E_HERE/atspi_client.py"
 dirs=(208 40 129 66) # the folder list in the main window's pixels
-
-# The folder list's entries as a screen reader reads them: name, TAB, x y w h, TAB, states.
-# The bus may answer a moment after the window shows: asked again for up to 10 s.
-folder_entries() {
-    local i
-    for i in $(seq 50); do
-        /usr/bin/python3 "$CLIENT" entries "$PID" "$(window_title "$WIN")" Carpetas >"$E2E_TMP/entries" \
-            2>"$E2E_TMP/entries.err" && [[ -s "$E2E_TMP/entries" ]] && return 0
-        sleep 0.2
-    done
-    fail "the folder list was not read over AT-SPI within 10 s: $(cat "$E2E_TMP/entries.err")"
-}
-
-# Prints the screen row through the middle of the entry named $1.
-entry_middle() {
-    folder_entries
-    awk -F'\t' -v name="$1" '$1 == name { split($2, b, " "); print b[2] + int(b[4] / 2); exit }' "$E2E_TMP/entries"
-}
 
 # Prints the name of the entry that lies beneath the highlight, found by its colour.
 highlighted_entry() {
@@ -34,14 +15,14 @@ highlighted_entry() {
     read -r top height <<<"$(selected_band "$WIN" "${dirs[@]}")" || true
     [[ -n "${top:-}" && "${height:-0}" -gt 6 ]] || fail "no entry of the folder list is shown highlighted"
     read -r ox oy <<<"$(client_origin "$WIN")"
-    folder_entries
+    list_entries Carpetas
     awk -F'\t' -v y=$((oy + top + height / 2)) \
         '{ split($2, b, " "); if (y >= b[2] && y < b[2] + b[4] && $3 ~ /showing/) { print $1; exit } }' "$E2E_TMP/entries"
 }
 
 # The folder the list has open: the last entry drawn open.
 open_entry() {
-    folder_entries
+    list_entries Carpetas
     awk -F'\t' '$3 ~ /(^| )expanded( |$)/ { open = $1 } END { print open }' "$E2E_TMP/entries"
 }
 
@@ -49,7 +30,7 @@ open_entry() {
 # with Enter as a user closes it.
 click_and_close_box() {
     local name=$1 what=$2 ox oy y box i
-    y=$(entry_middle "$name")
+    y=$(entry_middle Carpetas "$name")
     [[ -n "$y" ]] || fail "$what: no entry '$name' in the folder list: $(cut -f1 "$E2E_TMP/entries" | tr '\n' '|')"
     read -r ox oy <<<"$(client_origin "$WIN")"
     xdotool mousemove $((ox + dirs[0] + 50)) "$y" click 1
@@ -107,7 +88,7 @@ E2E_PIDS+=("$PID")
 WIN=$(find_window "$PID" '^Orvanto   Versión 1\.0\.8$') || true
 [[ -n "$WIN" ]] || fail "main window not found in the mount namespace"
 xdotool keyup alt ctrl shift super
-folder_entries
+list_entries Carpetas
 grep -q "^uno	" "$E2E_TMP/entries" || fail "the drive's folders are not listed: $(cut -f1 "$E2E_TMP/entries" | tr '\n' '|')"
 nsenter -t "$PID" -m umount -l /media/orvanto-e2e || fail "could not take the disk out"
 click_and_close_box uno "a folder on a disk taken out clicked" drive media

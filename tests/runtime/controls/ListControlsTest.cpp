@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -736,6 +737,107 @@ private slots:
         dirs->setPath(QStringLiteral("/"));
         QVERIFY(inSight());
         QCOMPARE(dirs->horizontalScrollBar()->value(), 0);
+    }
+
+    // A name longer than the list can show is cut; resting the pointer on it shows the whole
+    // name in a tooltip. A name shown whole gets none, as the desktop's lists do.
+    void aCutNameShowsWholeInATooltip_data()
+    {
+        QTest::addColumn<bool>("folders"); // else files
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        const QString longName = QStringLiteral("un nombre larguísimo que no cabe en la lista");
+        QTest::newRow("a long file name") << false << longName + QStringLiteral(".ico") << true;
+        QTest::newRow("a short file name") << false << QStringLiteral("corto.ico") << false;
+        QTest::newRow("a long folder name") << true << longName << true;
+        QTest::newRow("a short folder name") << true << QStringLiteral("corta") << false;
+        QTest::newRow("the root, scrolled out of sight at the left") << true << QStringLiteral("/") << true;
+    }
+
+    void aCutNameShowsWholeInATooltip()
+    {
+        QFETCH(bool, folders);
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        Tree tree;
+        // Deep enough that the folder list scrolls across to the open folder.
+        QString deep = tree.path();
+        for (int level = 1; level <= 20; ++level)
+            deep += QStringLiteral("/n%1").arg(level);
+        QVERIFY(QDir().mkpath(deep));
+        for (const QString &each :
+             {QStringLiteral("un nombre larguísimo que no cabe en la lista"), QStringLiteral("corta")})
+            QVERIFY(QDir().mkpath(deep + QLatin1Char('/') + each));
+        tree.file(QStringLiteral("corto.ico"));
+        tree.file(QStringLiteral("un nombre larguísimo que no cabe en la lista.ico"));
+        Fixture f;
+        // The main window's lists: 129 pixels wide.
+        auto *dirs = new controls::DirListBox(kDirDef, &f.window, f.runtime);
+        dirs->setGeometry(208, 40, 129, 66);
+        dirs->setPath(deep);
+        auto *files = new controls::FileListBox(kFileDef, &f.window, f.runtime);
+        files->setGeometry(208, 112, 129, 97);
+        files->setPath(tree.path());
+        f.show();
+        QTRY_VERIFY(dirs->horizontalScrollBar()->value() > 0);
+        controls::EntryListView *list = folders ? static_cast<controls::EntryListView *>(dirs) : files;
+        const QAbstractItemModel &model = *list->model();
+        int row = 0;
+        while (row < model.rowCount() && model.index(row, 0).data().toString() != name)
+            ++row;
+        QVERIFY(row < model.rowCount());
+        if (folders && row == 0) {
+            // Up to the root's row, staying across at the open folder.
+            list->verticalScrollBar()->setValue(0);
+            QVERIFY(list->horizontalScrollBar()->value() > 0);
+        } else {
+            list->scrollTo(model.index(row, 0));
+        }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // The pointer at rest on the entry, in the part of the list in sight.
+        const QRect entry = list->visualRect(model.index(row, 0));
+        const QPoint at(list->viewport()->width() / 2, entry.center().y());
+        QHelpEvent rest(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &rest);
+        if (cut) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), name);
+        } else {
+            QTest::qWait(50); // a tooltip is shown at once when it is shown at all
+            QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        }
+        QToolTip::hideText();
+    }
+
+    // A drive is named by its mount point and label, often longer than the drive list: the
+    // field shows it cut, and the pointer at rest on it shows the whole name.
+    void aCutDriveNameShowsWholeInATooltip()
+    {
+        Fixture f;
+        const QString longName = QStringLiteral("/media/usuario/UNA MEMORIA DE NOMBRE LARGO [FOTOS DEL VERANO]");
+        f.fakes.volumes->listed.push_back({.name = longName,
+                                           .root = QStringLiteral("/media/usuario/UNA MEMORIA DE NOMBRE LARGO"),
+                                           .kind = files::VolumeKind::Removable});
+        auto *drives = new controls::DriveListBox(kDriveDef, &f.window, f.runtime);
+        drives->setGeometry(208, 8, 129, 21); // the main window's drive list
+        f.show();
+        const auto restOnTheField = [&] {
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            const QPoint at = drives->rect().center();
+            QHelpEvent rest(QEvent::ToolTip, at, drives->mapToGlobal(at));
+            QApplication::sendEvent(drives, &rest);
+        };
+        restOnTheField(); // "/" is shown whole
+        QTest::qWait(50);
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        drives->setDrive(longName);
+        restOnTheField();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), longName);
+        QToolTip::hideText();
     }
 
     void openingAFolderThatHasGoneIsReportedAndTheListStays()
