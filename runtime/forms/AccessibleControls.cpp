@@ -40,9 +40,8 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
             widget, QAccessible::Graphic, [box] { return box->reactsToClick(); }, [box] { emit box->Click(); });
     }
     if (is(controls::Label::staticMetaObject)) {
+        // Read by its text; out of sight while covered (the count beneath the sample-icon panel).
         auto *label = static_cast<controls::Label *>(widget);
-        if (label->linkAddress().isEmpty())
-            return nullptr; // Qt's own label
         return new AccessibleClickable(
             widget, QAccessible::StaticText, [label] { return label->reactsToClick(); },
             [label] { emit label->Click(); }, label->linkAddress());

@@ -3,7 +3,9 @@
 # client library: the tree of a window, the focus events a sequence of keys raises, and the
 # actions it offers, called as a screen reader calls them.
 #
-#   atspi_client.py walk PID TITLE              the window's tree, one object a line
+#   atspi_client.py walk PID TITLE [all]        the window's tree, one object a line; with "all",
+#                                               every state, those of the pointer and the
+#                                               machine too (showing, visible, enabled...)
 #   atspi_client.py focus PID TITLE KEY...      after each key (xdotool names), the object that
 #                                               took the focus, as "KEY -> role 'name'"
 #   atspi_client.py entries PID TITLE LIST      each entry of the list named LIST, a line each:
@@ -67,9 +69,12 @@ def role_name(obj):
     return ROLE_NAMES.get(obj.getRole(), obj.getRoleName())
 
 
+ALL_STATES = False
+
+
 def states(obj):
     names = sorted(pyatspi.stateToString(s) for s in obj.getState().getStates())
-    return [n for n in names if n not in UNSTABLE]
+    return [n for n in names if ALL_STATES or n not in UNSTABLE]
 
 
 def actions(obj):
@@ -186,6 +191,8 @@ def main():
         return
     win = window(pid, sys.argv[3])
     if command == 'walk':
+        global ALL_STATES
+        ALL_STATES = sys.argv[4:] == ['all']
         walk(win)
     elif command == 'focus':
         focus(pid, sys.argv[4:])
