@@ -66,11 +66,8 @@ bool EntryListView::viewportEvent(QEvent *event)
     }
     // Cut where the entry is drawn narrower than its whole name (the view elides it), or
     // where the list's edges hide part of it.
-    const QRect drawn = entryRect(at);
-    const QRect needed = entryContent(at);
-    const QRect shown = drawn.intersected(viewport()->rect());
-    NameTip::answer(help, viewport(), at.data(Qt::DisplayRole).toString(),
-                    QRect(needed.left(), drawn.top(), needed.width(), drawn.height()), shown);
+    NameTip::answer(help, viewport(), at.data(Qt::DisplayRole).toString(), entryContent(at),
+                    entryRect(at).intersected(viewport()->rect()));
     return true;
 }
 
@@ -128,15 +125,15 @@ void EntryListView::scrollTo(const QModelIndex &index, ScrollHint hint)
     QListView::scrollTo(index, hint);
     if (!index.isValid())
         return;
+    // The list stays where it is while the entry's icon and the start of its name show in
+    // its first half or so (the chain's indents in sight to the left); else it scrolls across
+    // to show as much of the entry as it can, never past the entry's start.
     QScrollBar *across = horizontalScrollBar();
     const QRect content = entryContent(index).translated(across->value(), 0); // in the list's whole width
     const int width = viewport()->width();
-    int value = across->value();
-    if (content.left() < value)
-        value = content.left();
-    else if (content.right() >= value + width)
-        value = std::min(content.left(), content.right() + 1 - width);
-    across->setValue(value);
+    const int start = std::min(content.width(), width / 2);
+    if (content.left() < across->value() || content.left() + start > across->value() + width)
+        across->setValue(std::min(content.left(), std::max(0, content.right() + 1 - width)));
 }
 
 void EntryListView::mousePressEvent(QMouseEvent *event)

@@ -23,6 +23,10 @@ public:
     int ListIndex() const;
     void setListIndex(int index);
 
+    // Scrolls the entry's row into sight, and across where the start of the entry would not
+    // show (the folder list draws a deep folder far to the right).
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // The selected entry changed, by mouse, keyboard or a screen reader's action.
     void Click();
@@ -42,7 +46,7 @@ protected:
     unsigned refills() const noexcept { return refills_; }
     void focusInEvent(QFocusEvent *event) override;
     // A press that chose an entry whose Click refilled the list (a box reported a folder that
-    // had gone, and the list opened the one above) leaves the open entry highlighted.
+    // had gone, and the list opened the one above) leaves the entry then current highlighted.
     void mousePressEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Draws the entries, and the focus rectangle while the list has the focus: on the
@@ -55,11 +59,6 @@ protected:
     // Where an entry's icon and whole name would be drawn uncut, in the viewport: from where
     // the entry begins, as wide as they take.
     QRect entryContent(const QModelIndex &index) const;
-
-public:
-    // Scrolls the entry's row into sight, and across so that its start is in sight with as
-    // much of it as the list shows (the folder list draws a deep folder far to the right).
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
     ListEntryModel *model_;

@@ -8,15 +8,12 @@
 
 namespace controls {
 
-bool NameTip::isCut(const QRect &needed, const QRect &shown)
-{
-    return needed.left() < shown.left() || needed.right() > shown.right();
-}
-
 void NameTip::answer(const QHelpEvent &help, QWidget *widget, const QString &name, const QRect &needed,
                      const QRect &shown)
 {
-    if (name.isEmpty() || !isCut(needed, shown)) {
+    // Across only: a name is cut at its start or its end.
+    const bool cut = needed.left() < shown.left() || needed.right() > shown.right();
+    if (name.isEmpty() || !cut) {
         QToolTip::hideText();
         return;
     }

@@ -18,8 +18,6 @@ public:
     // it is out of sight, else no tooltip.
     static void answer(const QHelpEvent &help, QWidget *widget, const QString &name, const QRect &needed,
                        const QRect &shown);
-    // Whether a name that reaches across `needed`, of which `shown` is in sight, is cut.
-    static bool isCut(const QRect &needed, const QRect &shown);
 };
 
 } // namespace controls

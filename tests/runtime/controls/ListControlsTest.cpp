@@ -681,11 +681,11 @@ private slots:
         QFETCH(bool, pastPathMax);
         Tree tree;
         QString deep = tree.path();
-        std::unique_ptr<DeepFolder> long_;
+        std::unique_ptr<DeepFolder> longNames;
         if (pastPathMax) {
-            long_ = std::make_unique<DeepFolder>(tree.path());
-            QVERIFY(long_->isValid() && long_->makeFolder("sub1") && long_->makeFolder("sub2"));
-            deep = long_->path();
+            longNames = std::make_unique<DeepFolder>(tree.path());
+            QVERIFY(longNames->isValid() && longNames->makeFolder("sub1") && longNames->makeFolder("sub2"));
+            deep = longNames->path();
         } else {
             for (int level = 1; level <= 25; ++level)
                 deep += QStringLiteral("/nivel%1").arg(level, 2, 10, QLatin1Char('0'));
@@ -711,10 +711,14 @@ private slots:
             return open.isValid() && start >= 0 && start + 40 <= dirs->viewport()->width() && row.top() >= 0 &&
                    row.bottom() < dirs->viewport()->height();
         };
+        const auto where = [&](const char *moment) {
+            return QStringLiteral("%1 the open folder begins at %2 of %3")
+                .arg(QLatin1String(moment))
+                .arg(openEntryStart())
+                .arg(dirs->viewport()->width());
+        };
         f.show();
-        QTRY_VERIFY2(inSight(), qPrintable(QStringLiteral("at start the open folder begins at %1 of %2")
-                                               .arg(openEntryStart())
-                                               .arg(dirs->viewport()->width())));
+        QTRY_VERIFY2(inSight(), qPrintable(where("at start")));
         QVERIFY(dirs->horizontalScrollBar()->value() > 0);
 
         // A subfolder opened from the keyboard, then the folder above with a double click.
@@ -722,20 +726,16 @@ private slots:
         QTest::keyClick(dirs, Qt::Key_End); // sub2
         QTest::keyClick(dirs, Qt::Key_Return);
         QCOMPARE(QFileInfo(dirs->Path()).fileName(), QStringLiteral("sub2"));
-        QVERIFY2(inSight(), qPrintable(QStringLiteral("after an open the open folder begins at %1 of %2")
-                                           .arg(openEntryStart())
-                                           .arg(dirs->viewport()->width())));
+        QVERIFY2(inSight(), qPrintable(where("after Enter")));
         // On the part of the row in sight: the row is as wide as the list's whole width.
         const QRect up = dirs->visualRect(dirs->model()->index(dirs->ListIndex() - 1, 0));
         QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {},
                            dirs->viewport()->mapTo(&f.window, QPoint(dirs->viewport()->width() / 2, up.center().y())));
         QCOMPARE(dirs->Path(), deep);
-        QVERIFY2(inSight(), qPrintable(QStringLiteral("after a double click the open folder begins at %1 of %2")
-                                           .arg(openEntryStart())
-                                           .arg(dirs->viewport()->width())));
+        QVERIFY2(inSight(), qPrintable(where("after a double click")));
         // The root opened: the list is back at its left edge.
         dirs->setPath(QStringLiteral("/"));
-        QVERIFY(inSight());
+        QVERIFY2(inSight(), qPrintable(where("at the root")));
         QCOMPARE(dirs->horizontalScrollBar()->value(), 0);
     }
 
