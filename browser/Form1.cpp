@@ -30,12 +30,12 @@ constexpr core::FontDef kCountFont{"MS Sans Serif", 12.0, true};
 constexpr std::array kControls = {
     // The sample-icon panel: flat, no border, in the window's own colour, so it does not stand out.
     core::ControlDef{.name = "Picture1", .kind = core::ControlKind::PictureBox, .left = 120, .top = 600, .width = 2775, .height = 1815, .accessibleName = "Íconos de muestra", .tabIndex = 7, .border = false, .backColor = base::SystemColor::ButtonFace},
-    core::ControlDef{.name = "Image9", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/cubes.ico"},
-    core::ControlDef{.name = "Image8", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/figure.ico"},
-    core::ControlDef{.name = "Image7", .kind = core::ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .picture = ":/orvanto/book.ico"},
-    core::ControlDef{.name = "Image6", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1920, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/program.ico"},
-    core::ControlDef{.name = "Image5", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1080, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/envelope.ico"},
-    core::ControlDef{.name = "Image4", .kind = core::ControlKind::Image, .container = "Picture1", .left = 240, .top = 240, .width = 480, .height = 480, .picture = ":/orvanto/wastebin.ico"},
+    core::ControlDef{.name = "Image9", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1920, .top = 1080, .width = 480, .height = 480, .accessibleName = "Cubos", .picture = ":/orvanto/cubes.ico"},
+    core::ControlDef{.name = "Image8", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1080, .top = 1080, .width = 480, .height = 480, .accessibleName = "Figura", .picture = ":/orvanto/figure.ico"},
+    core::ControlDef{.name = "Image7", .kind = core::ControlKind::Image, .container = "Picture1", .left = 240, .top = 1080, .width = 480, .height = 480, .accessibleName = "Libro", .picture = ":/orvanto/book.ico"},
+    core::ControlDef{.name = "Image6", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1920, .top = 240, .width = 480, .height = 480, .accessibleName = "Ícono del programa", .picture = ":/orvanto/program.ico"},
+    core::ControlDef{.name = "Image5", .kind = core::ControlKind::Image, .container = "Picture1", .left = 1080, .top = 240, .width = 480, .height = 480, .accessibleName = "Sobre", .picture = ":/orvanto/envelope.ico"},
+    core::ControlDef{.name = "Image4", .kind = core::ControlKind::Image, .container = "Picture1", .left = 240, .top = 240, .width = 480, .height = 480, .accessibleName = "Papelera", .picture = ":/orvanto/wastebin.ico"},
     core::ControlDef{.name = "CommonDialog1", .kind = core::ControlKind::CommonDialog},
     core::ControlDef{.name = "Command2", .kind = core::ControlKind::CommandButton, .left = 480, .top = 2760, .width = 975, .height = 375, .caption = "Cerrar", .tabIndex = 6},
     core::ControlDef{.name = "Command1", .kind = core::ControlKind::CommandButton, .left = 1800, .top = 2760, .width = 975, .height = 375, .caption = "Acerca de..", .tabIndex = 5},

@@ -180,11 +180,14 @@ void DirListBox::keyPressEvent(QKeyEvent *event)
 
 void DirListBox::mousePressEvent(QMouseEvent *event)
 {
-    // A click on the entry already selected is a click all the same.
+    // A click on the entry already selected is a click all the same (a click that refilled
+    // the list chose another entry, and was its Click).
     const QModelIndex before = currentIndex();
-    QListView::mousePressEvent(event);
+    const unsigned refilled = refills();
+    EntryListView::mousePressEvent(event);
     const QModelIndex at = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && at.isValid() && at == before && currentIndex() == before)
+    if (event->button() == Qt::LeftButton && refills() == refilled && at.isValid() && at == before &&
+        currentIndex() == before)
         emit Click();
 }
 
@@ -192,6 +195,13 @@ QRect DirListBox::entryRect(const QModelIndex &index) const
 {
     // Where the entry is drawn, after its indent.
     return EntryListView::entryRect(index).adjusted(indent_->offset(index), 0, 0, 0);
+}
+
+int DirListBox::contentWidth(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return indent_->contentWidth(option, index);
 }
 
 } // namespace controls

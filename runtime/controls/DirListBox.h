@@ -50,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     QRect entryRect(const QModelIndex &index) const override;
+    int contentWidth(const QModelIndex &index) const override;
 
 private:
     // Opens an entry as the user asked: a failure is reported and the list stays.

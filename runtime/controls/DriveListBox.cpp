@@ -4,9 +4,11 @@
 
 #include "FocusFrame.h"
 #include "ListIcons.h"
+#include "NameTip.h"
 #include "core/Runtime.h"
 #include "files/FolderReader.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 
@@ -82,6 +84,21 @@ void DriveListBox::setDrive(const QString &drive)
         index = int(at - volumes_.begin());
     }
     setCurrentIndex(index);
+}
+
+bool DriveListBox::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QComboBox::event(event);
+    // The field draws the drive's icon, a gap, then its name.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int icon = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+    const QRect needed(field.left(), field.top(), icon + fontMetrics().horizontalAdvance(currentText()) + 2,
+                       field.height());
+    NameTip::answer(*static_cast<QHelpEvent *>(event), this, currentText(), needed, field);
+    return true;
 }
 
 void DriveListBox::showPopup()

@@ -38,6 +38,8 @@ signals:
     void Change();
 
 protected:
+    // The pointer at rest on a drive's name that the field cuts shows the whole name.
+    bool event(QEvent *event) override;
     void showPopup() override;
     // Draws the list, and the focus rectangle inside its field while it has the focus.
     void paintEvent(QPaintEvent *event) override;

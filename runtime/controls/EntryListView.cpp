@@ -3,11 +3,18 @@
 #include "EntryListView.h"
 
 #include "FocusFrame.h"
+#include "NameTip.h"
 #include "base/RuntimeError.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace controls {
 
@@ -47,6 +54,23 @@ bool EntryListView::event(QEvent *event)
     return QListView::event(event);
 }
 
+bool EntryListView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto &help = *static_cast<QHelpEvent *>(event);
+    const QModelIndex at = indexAt(help.pos());
+    if (!at.isValid()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Cut where the entry is drawn narrower than its whole name (the view elides it), or
+    // where the list's edges hide part of it.
+    NameTip::answer(help, viewport(), at.data(Qt::DisplayRole).toString(), entryContent(at),
+                    entryRect(at).intersected(viewport()->rect()));
+    return true;
+}
+
 int EntryListView::ListCount() const
 {
     return model_->rowCount();
@@ -71,12 +95,62 @@ void EntryListView::setListIndex(int index)
 void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int current)
 {
     quiet_ = true;
+    ++refills_;
     model_->reset(std::move(entries));
-    if (current >= 0)
+    if (current >= 0) {
         setCurrentIndex(model_->index(current));
-    else
+        // Into sight even when the view does not follow the current entry by itself (while a
+        // press is being handled, whose Click refilled the list).
+        scrollTo(model_->index(current));
+    } else {
         selectionModel()->clearCurrentIndex();
+    }
     quiet_ = false;
+}
+
+int EntryListView::contentWidth(const QModelIndex &index) const
+{
+    return sizeHintForIndex(index).width();
+}
+
+QRect EntryListView::entryContent(const QModelIndex &index) const
+{
+    const QRect at = entryRect(index);
+    return {at.topLeft(), QSize(contentWidth(index), at.height())};
+}
+
+void EntryListView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The view brings the row's left edge into sight, which is the list's own left edge.
+    QListView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    // The list stays where it is while the entry's icon and the start of its name show in
+    // its first half or so (the chain's indents in sight to the left); else it scrolls across
+    // to show as much of the entry as it can, never past the entry's start.
+    QScrollBar *across = horizontalScrollBar();
+    const QRect content = entryContent(index).translated(across->value(), 0); // in the list's whole width
+    const int width = viewport()->width();
+    const int start = std::min(content.width(), width / 2);
+    if (content.left() < across->value() || content.left() + start > across->value() + width)
+        across->setValue(std::min(content.left(), std::max(0, content.right() + 1 - width)));
+}
+
+void EntryListView::mousePressEvent(QMouseEvent *event)
+{
+    // The view makes the entry under the pointer current, which raises Click, and only then
+    // selects the entry under the pointer. When the Click refilled the list, another entry
+    // lies there by then (the list is shorter, or scrolled): the highlight would part from the
+    // current entry. One entry is chosen at a time, and it is the current one.
+    const unsigned before = refills_;
+    QListView::mousePressEvent(event);
+    if (refills_ == before)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
 }
 
 QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

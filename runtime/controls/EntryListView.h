@@ -23,6 +23,10 @@ public:
     int ListIndex() const;
     void setListIndex(int index);
 
+    // Scrolls the entry's row into sight, and across where the start of the entry would not
+    // show (the folder list draws a deep folder far to the right).
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // The selected entry changed, by mouse, keyboard or a screen reader's action.
     void Click();
@@ -32,22 +36,35 @@ signals:
 protected:
     // Lays the entries out just after the list is shown, not as it is shown (see the source).
     bool event(QEvent *event) override;
+    // The pointer at rest on an entry whose name is cut shows the whole name.
+    bool viewportEvent(QEvent *event) override;
     const ListEntryModel &entries() const noexcept { return *model_; }
     ListEntryModel &entries() noexcept { return *model_; }
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
     void refill(std::vector<ListEntryModel::Entry> entries, int current);
+    // How many times the list has refilled: a handler run from an event may refill it.
+    unsigned refills() const noexcept { return refills_; }
     void focusInEvent(QFocusEvent *event) override;
+    // A press that chose an entry whose Click refilled the list (a box reported a folder that
+    // had gone, and the list opened the one above) leaves the entry then current highlighted.
+    void mousePressEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Draws the entries, and the focus rectangle while the list has the focus: on the
     // current entry, on the first where none is current, on the list's inside when empty.
     void paintEvent(QPaintEvent *event) override;
     // Where an entry is drawn in the viewport.
     virtual QRect entryRect(const QModelIndex &index) const { return visualRect(index); }
+    // How wide an entry's icon and whole name are drawn, uncut.
+    virtual int contentWidth(const QModelIndex &index) const;
+    // Where an entry's icon and whole name would be drawn uncut, in the viewport: from where
+    // the entry begins, as wide as they take.
+    QRect entryContent(const QModelIndex &index) const;
 
 private:
     ListEntryModel *model_;
     bool quiet_ = false;    // refilling or focusing: no Click
     bool focusing_ = false; // taking the focus: no entry is made current
+    unsigned refills_ = 0;
 };
 
 } // namespace controls

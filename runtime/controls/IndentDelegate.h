@@ -14,9 +14,13 @@ public:
     IndentDelegate(int step, QObject *parent);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // An entry's size with its indent, at least as wide as the widest of the entries that
+    // stand open at the top of the list (the chain down to the open folder).
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // How far the entry is moved right, in pixels.
     int offset(const QModelIndex &index) const;
+    // How wide the entry's icon and whole name are drawn, its indent aside.
+    int contentWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 private:
     int step_;

@@ -26,8 +26,7 @@ QVariant ListEntryModel::data(const QModelIndex &index, int role) const
     const Entry &entry = entries_[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return entry.text;
+        return entry.text; // no tooltip role: the list shows one only where it cuts the name
     case Qt::DecorationRole:
         if (entry.icon >= 0 && entry.icon < int(icons_.size()))
             return icons_[std::size_t(entry.icon)];

@@ -13,16 +13,52 @@ AccessibleClickable::AccessibleClickable(QWidget *widget, QAccessible::Role role
       address_(std::move(address))
 {}
 
+bool AccessibleClickable::inSight() const
+{
+    const QWidget *control = widget();
+    if (!control->isVisible())
+        return false;
+    // Where a click on its middle would land, at each level up to the window: on the control
+    // (or what it holds), or on another control above it.
+    for (const QWidget *at = control; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+        const QWidget *top = at->parentWidget()->childAt(at->geometry().center());
+        if (top && top != at && !at->isAncestorOf(top))
+            return false;
+    }
+    return true;
+}
+
 bool AccessibleClickable::pressable() const
 {
-    QWidget *control = widget();
-    if (!reacts_() || !control->isVisible() || !control->isEnabled())
-        return false;
-    QWidget *container = control->parentWidget();
-    if (!container || control->isWindow())
-        return true;
-    QWidget *top = container->childAt(control->geometry().center());
-    return top == control || control->isAncestorOf(top);
+    return reacts_() && widget()->isEnabled() && inSight();
+}
+
+QList<QAccessibleInterface *> AccessibleClickable::shownChildren() const
+{
+    QList<QAccessibleInterface *> shown;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+        QAccessibleInterface *each = QAccessibleWidget::child(i);
+        const auto *control = each ? qobject_cast<const QWidget *>(each->object()) : nullptr;
+        if (each && !(control && control->isHidden()))
+            shown.append(each);
+    }
+    return shown;
+}
+
+int AccessibleClickable::childCount() const
+{
+    return int(shownChildren().size());
+}
+
+QAccessibleInterface *AccessibleClickable::child(int index) const
+{
+    const QList<QAccessibleInterface *> shown = shownChildren();
+    return index >= 0 && index < shown.size() ? shown.at(index) : nullptr;
+}
+
+int AccessibleClickable::indexOfChild(const QAccessibleInterface *child) const
+{
+    return int(shownChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
 }
 
 QAccessible::Role AccessibleClickable::role() const
@@ -35,6 +71,10 @@ QAccessible::State AccessibleClickable::state() const
     QAccessible::State state = QAccessibleWidget::state();
     if (!address_.isEmpty())
         state.linked = true;
+    else if (role() == QAccessible::StaticText)
+        state.readOnly = true; // a label's text is read, never edited
+    if (!inSight())
+        state.invisible = state.offscreen = true;
     return state;
 }
 
@@ -54,6 +94,8 @@ QString AccessibleClickable::text(QAccessible::Text t) const
 
 QStringList AccessibleClickable::actionNames() const
 {
+    if (!inSight())
+        return {}; // nothing a user could reach: not even the focus
     QStringList names = QAccessibleWidget::actionNames();
     if (pressable())
         names.prepend(pressAction()); // the first action is what a screen reader calls activating

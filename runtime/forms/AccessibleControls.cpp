@@ -46,9 +46,8 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
     if (is(controls::PictureBox::staticMetaObject))
         return clickable(widget, QAccessible::Graphic, static_cast<controls::PictureBox *>(widget));
     if (is(controls::Label::staticMetaObject)) {
+        // Read by its text; out of sight while covered (the count beneath the sample-icon panel).
         auto *label = static_cast<controls::Label *>(widget);
-        if (label->linkAddress().isEmpty())
-            return nullptr; // Qt's own label
         return clickable(widget, QAccessible::StaticText, label, label->linkAddress());
     }
     if (is(controls::Line::staticMetaObject))

@@ -27,24 +27,31 @@ QAccessible::State AccessibleDriveList::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.expandable = true;
-    state.expanded = list()->view()->isVisible();
+    state.expanded = droppedDown();
     state.collapsed = !state.expanded;
     return state;
 }
 
+bool AccessibleDriveList::droppedDown() const
+{
+    return list()->view()->isVisible();
+}
+
 int AccessibleDriveList::childCount() const
 {
-    return 1; // the list that drops down
+    // The list that drops down, while it is down: closed, its entries are nowhere in sight
+    // (the toolkit tells them as shown, where the list would lie).
+    return droppedDown() ? 1 : 0;
 }
 
 QAccessibleInterface *AccessibleDriveList::child(int index) const
 {
-    return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    return index == 0 && droppedDown() ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
 }
 
 int AccessibleDriveList::indexOfChild(const QAccessibleInterface *child) const
 {
-    return child && child->object() == list()->view() ? 0 : -1;
+    return child && droppedDown() && child->object() == list()->view() ? 0 : -1;
 }
 
 QStringList AccessibleDriveList::actionNames() const

@@ -23,6 +23,7 @@ public:
 
 private:
     QComboBox *list() const;
+    bool droppedDown() const;
 };
 
 } // namespace forms

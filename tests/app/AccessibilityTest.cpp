@@ -10,6 +10,7 @@
 #include "controls/DirListBox.h"
 #include "controls/FileListBox.h"
 #include "controls/Label.h"
+#include "controls/PictureBox.h"
 #include "testwindow/Form2.h"
 
 #include <QAccessible>
@@ -266,6 +267,83 @@ private slots:
             for (int i = 0; i < other->childCount(); ++i)
                 QVERIFY2(!other->child(i)->state().focused, qPrintable(other->child(i)->text(QAccessible::Name)));
         }
+    }
+
+    // A screen reader reaches what a sighted user can: a hidden control is not there, one that
+    // another covers is neither in sight nor offers anything to do, and the sample pictures
+    // are named by what they show.
+    void whatCannotBeSeenIsNotThere()
+    {
+        FakeServices fakes;
+        app::Application app(fakes.take());
+        app.start();
+        auto &forms = app.runtime().forms();
+        browser::Form1 &main = *forms.find<browser::Form1>();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto listed = [](QAccessibleInterface *container, QWidget *widget) {
+            for (int i = 0; i < container->childCount(); ++i) {
+                if (container->child(i) && container->child(i)->object() == widget)
+                    return true;
+            }
+            return false;
+        };
+        const auto inSight = [](QAccessibleInterface *iface) {
+            const QAccessible::State state = iface->state();
+            return !state.invisible && !state.offscreen;
+        };
+        const auto actions = [](QAccessibleInterface *iface) {
+            return iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList();
+        };
+
+        // Beneath the sample-icon panel: the three previews and the empty count.
+        for (const char *covered : {"Image1", "Image2", "Image3", "Label2"}) {
+            QAccessibleInterface *iface = interfaceOf(main, covered);
+            QVERIFY2(!inSight(iface), covered);
+            QVERIFY2(actions(iface).isEmpty(), qPrintable(QLatin1String(covered) + actions(iface).join(',')));
+        }
+        // The panel's pictures, in sight and named.
+        const std::vector<Expected> samples = {
+            {"Image4", QAccessible::Graphic, QStringLiteral("Papelera")},
+            {"Image5", QAccessible::Graphic, QStringLiteral("Sobre")},
+            {"Image6", QAccessible::Graphic, QStringLiteral("Ícono del programa")},
+            {"Image7", QAccessible::Graphic, QStringLiteral("Libro")},
+            {"Image8", QAccessible::Graphic, QStringLiteral("Figura")},
+            {"Image9", QAccessible::Graphic, QStringLiteral("Cubos")},
+        };
+        compareTable(main, samples);
+        QAccessibleInterface *panel = interfaceOf(main, "Picture1");
+        QCOMPARE(panel->childCount(), 6);
+        for (const Expected &sample : samples) {
+            QVERIFY2(inSight(interfaceOf(main, sample.control)), sample.control);
+            QVERIFY2(listed(panel, main.findChild<QWidget *>(QLatin1String(sample.control))), sample.control);
+        }
+        // The drive list's entries lie in its closed drop-down: not there until it opens.
+        QAccessibleInterface *drives = interfaceOf(main, "Drive1");
+        QCOMPARE(drives->childCount(), 0);
+        QVERIFY(drives->state().collapsed);
+
+        // An icon chosen: the panel is gone, the previews in sight.
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(QStringLiteral(":/orvanto/book.ico"), folder.filePath(QStringLiteral("libro.ico"))));
+        main.File1->setPath(folder.path());
+        main.File1->setListIndex(0);
+        QVERIFY(!listed(interfaceOf(main, ""), main.Picture1));
+        for (const char *uncovered : {"Image1", "Image2", "Image3", "Label2"})
+            QVERIFY2(inSight(interfaceOf(main, uncovered)), uncovered);
+
+        // The About dialog's system information button cannot be seen: not there, and not what
+        // lies at its place (inside "Aceptar").
+        main.Command1->click();
+        about::frmAbout &about = *forms.find<about::frmAbout>();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QAccessibleInterface *dialog = interfaceOf(about, "");
+        QVERIFY(!listed(dialog, about.cmdSysInfo));
+        QVERIFY(listed(dialog, about.cmdOK));
+        const QPoint inside = about.cmdSysInfo->mapToGlobal(about.cmdSysInfo->rect().center());
+        QAccessibleInterface *there = dialog->childAt(inside.x(), inside.y());
+        QVERIFY(there);
+        QCOMPARE(there->object(), about.cmdOK);
+        QVERIFY(fakes.messageBox->shown.empty());
     }
 
     void testWindow()

@@ -294,6 +294,69 @@ private slots:
         QCOMPARE(main.File1->Path(), s.path("other"));
         QCOMPARE(entries(*main.File1), QStringList{"o.ico"});
     }
+
+    // The box comes while the press that chose the entry is still being handled, and the list
+    // refills under it (it opens the folder above): the highlight stays with the entry the list
+    // then has current, the open folder, whether a click or a key chose the entry.
+    void afterABoxTheHighlightIsOnTheOpenFolder_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("chosen"); // the entry chosen once the folder or disk has gone
+        QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<bool>("diskTakenOut"); // else the open folder is removed
+        QTest::addColumn<QString>("nearest");
+        QTest::newRow("a removed folder's parent clicked") << "start/fx/rm/a/b"
+                                                           << "start/fx/rm/a" << true << false << "start/fx/rm/a";
+        QTest::newRow("a removed folder's parent chosen with Up")
+            << "start/fx/rm/a/b"
+            << "start/fx/rm/a" << false << false << "start/fx/rm/a";
+        QTest::newRow("a folder on a disk taken out clicked") << "other/disk"
+                                                              << "other/disk/dos" << true << true << "other";
+    }
+
+    void afterABoxTheHighlightIsOnTheOpenFolder()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, chosen);
+        QFETCH(bool, byMouse);
+        QFETCH(bool, diskTakenOut);
+        QFETCH(QString, nearest);
+        Session s;
+        for (const char *folder : {"start/fx/rm/a/b", "other/disk/uno", "other/disk/dos"})
+            QVERIFY(QDir(s.path(QString())).mkpath(QString::fromLatin1(folder)));
+        const QString drive = QStringLiteral("Disco [USB]");
+        s.fakes.volumes->listed.push_back(
+            {.name = drive, .root = s.path("other/disk"), .kind = files::VolumeKind::Removable});
+        browser::Form1 &main = s.start();
+        main.Dir1->setPath(s.path(open));
+        main.Dir1->setFocus();
+        QTRY_VERIFY(main.Dir1->hasFocus());
+        if (diskTakenOut) {
+            s.fakes.volumes->notReady << drive;
+        } else {
+            QVERIFY(QDir(s.path(open)).removeRecursively());
+        }
+        const int row = int(entries(*main.Dir1).indexOf(s.path(chosen)));
+        QVERIFY(row >= 0);
+        if (byMouse) {
+            clickRow(*main.Dir1, row);
+        } else {
+            QCOMPARE(row, main.Dir1->ListIndex() - 1);
+            QTest::keyClick(main.Dir1, Qt::Key_Up);
+        }
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+        QCOMPARE(main.Dir1->Path(), QDir::cleanPath(s.path(nearest)));
+
+        const int openRow = int(entries(*main.Dir1).indexOf(main.Dir1->Path()));
+        QCOMPARE(main.Dir1->ListIndex(), openRow);
+        const QModelIndexList highlighted = main.Dir1->selectionModel()->selectedIndexes();
+        QCOMPARE(highlighted.size(), qsizetype(1));
+        QCOMPARE(main.Dir1->List(highlighted.front().row()), main.Dir1->Path());
+        // Enter opens what is highlighted: the open folder, so nothing changes and no box comes.
+        QTest::keyClick(main.Dir1, Qt::Key_Return);
+        QCOMPARE(main.Dir1->Path(), QDir::cleanPath(s.path(nearest)));
+        QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
+    }
 };
 
 QTEST_MAIN(NavigationTest)

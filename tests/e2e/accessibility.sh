@@ -44,6 +44,30 @@ record() {
 }
 step "the main window at start"
 record 'Orvanto   Versión 1.0.8' walk-start.txt "at start"
+# Every state, those that say what is in sight ("showing", "visible") too.
+record_all() {
+    client walk "$APP_PID" "$1" all >"$E2E_TMP/$2"
+    [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== $1 ($3, every state)"; cat "$E2E_TMP/$2"; } >>"$ORVANTO_A11Y_WALK"
+}
+record_all 'Orvanto   Versión 1.0.8' walk-start-all.txt "at start"
+# The drive list dropped down by its action, as a screen reader drops it: its entries are there
+# then, and in sight; Esc closes it, and the focus stays on it.
+client act "$APP_PID" 'Orvanto   Versión 1.0.8' 'combo box' Unidades >/dev/null
+for i in $(seq 100); do
+    client walk "$APP_PID" 'Orvanto   Versión 1.0.8' all >"$E2E_TMP/walk-drop.txt"
+    grep -q "^  combo box 'Unidades' .*expanded" "$E2E_TMP/walk-drop.txt" && break
+    sleep 0.05
+done
+grep -q "^  combo box 'Unidades' .*expanded" "$E2E_TMP/walk-drop.txt" ||
+    fail "the drive list's action did not drop it down within 5 s:"$'\n'"$(cat "$E2E_TMP/walk-drop.txt")"
+xdotool key Escape
+for i in $(seq 100); do
+    client walk "$APP_PID" 'Orvanto   Versión 1.0.8' >"$E2E_TMP/walk-closed.txt"
+    grep -q "^  combo box 'Unidades' .*collapsed" "$E2E_TMP/walk-closed.txt" && break
+    sleep 0.05
+done
+grep -q "^  combo box 'Unidades' \[[^]]*focused" "$E2E_TMP/walk-closed.txt" ||
+    fail "Esc did not close the drive list within 5 s, or took the focus from it:"$'\n'"$(cat "$E2E_TMP/walk-closed.txt")"
 client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Tab Tab Tab Tab >"$E2E_TMP/focus-start.txt"
 [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== Tab from the drive list, at start"; cat "$E2E_TMP/focus-start.txt"; } >>"$ORVANTO_A11Y_WALK"
 
@@ -80,6 +104,7 @@ step "box.ico chosen from the keyboard"
 client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Down Down Tab shift+Tab >"$E2E_TMP/focus-file.txt"
 [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== from the drive list: Tab Tab Down Down Tab shift+Tab"; cat "$E2E_TMP/focus-file.txt"; } >>"$ORVANTO_A11Y_WALK"
 record 'Orvanto - Versión 1.0.8 box.ico' walk-chosen.txt "box.ico chosen, the file list focused"
+record_all 'Orvanto - Versión 1.0.8 box.ico' walk-chosen-all.txt "box.ico chosen"
 client focus "$APP_PID" 'Orvanto - Versión 1.0.8 box.ico' shift+Tab >"$E2E_TMP/focus-dir.txt"
 record 'Orvanto - Versión 1.0.8 box.ico' walk-dir.txt "the folder list focused"
 
@@ -129,6 +154,7 @@ wmctrl -i -c "$test_win"
 wait_hidden "$test_win" "the close box did not hide the test window"
 open_window 'Acerca de Orvanto' 'push button' 'Acerca de..' '^Acerca de Orvanto$' 'Orvanto - Versión 1.0.8 box.ico'
 record 'Acerca de Orvanto' walk-about.txt "opened by Acerca de.."
+record_all 'Acerca de Orvanto' walk-about-all.txt "opened by Acerca de.."
 client act "$APP_PID" 'Acerca de Orvanto' link "$(sed -n "s/^ *link '\([^']*\)'.*/\1/p" "$E2E_TMP/walk-about.txt")" >/dev/null
 wait_until "$E2E_PATIENCE" "the link's action to call the desktop's opener" test -s "$E2E_TMP/opened"
 cp "$E2E_TMP/opened" "$E2E_TMP/opened.txt"
@@ -156,6 +182,30 @@ walk-dir.txt|+|^    list item 'box.ico' \[focusable selectable selected\]|and th
 walk-test.txt|+|^frame 'Prueba' \[[^]]*\] \{Press|the test window's surface is pressed as a click
 walk-test.txt|-|^  image 'Ícono de prueba' .*\{Press|its picture box takes no click
 walk-about.txt|+|^dialog 'Acerca de Orvanto' \[|the About dialog is a dialog
+walk-about-all.txt|-|Info\. del sistema|the hidden system information button is not there
+walk-about-all.txt|+|^  push button 'Aceptar' \[[^]]*showing|"Aceptar" is
+walk-start-all.txt|-|^  image 'Normal' .*\[[^]]*showing|the preview beneath the sample-icon panel is not showing
+walk-start-all.txt|-|^  image 'Normal' .*\[[^]]*visible|the preview beneath the sample-icon panel is not visible
+walk-start-all.txt|-|^  image '2\.7 x' .*\[[^]]*showing|the enlarged preview beneath the panel is not showing
+walk-start-all.txt|-|^  image '2\.7 x' .*\[[^]]*visible|the enlarged preview beneath the panel is not visible
+walk-start-all.txt|-|^  image 'Reducido' .*\[[^]]*showing|the reduced preview beneath the panel is not showing
+walk-start-all.txt|-|^  image 'Reducido' .*\[[^]]*visible|the reduced preview beneath the panel is not visible
+walk-start-all.txt|-|^  label '' \[[^]]*showing|the empty count beneath the panel is not showing
+walk-start-all.txt|-|^  label '' \[[^]]*visible|the empty count beneath the panel is not visible
+walk-start-all.txt|-|^    image ''|no sample picture goes unnamed
+walk-start-all.txt|+|^    image 'Papelera' \[[^]]*showing|the waste bin is named
+walk-start-all.txt|+|^    image 'Sobre' \[[^]]*showing|the envelope is named
+walk-start-all.txt|+|^    image 'Ícono del programa' \[[^]]*showing|the program's icon is named
+walk-start-all.txt|+|^    image 'Libro' \[[^]]*showing|the book is named
+walk-start-all.txt|+|^    image 'Figura' \[[^]]*showing|the figure is named
+walk-start-all.txt|+|^    image 'Cubos' \[[^]]*showing|the cubes are named
+walk-start-all.txt|+|^  combo box 'Unidades' \[collapsed |the drive list is closed
+walk-start-all.txt|-|^    list '|nothing of the closed drive list's drop-down is there
+walk-start-all.txt|-|^      list item|no entry of the closed drive list is there
+walk-drop.txt|+|^      list item '/' \[[^]]*showing|dropped down, the drive list's entries are there and in sight
+walk-chosen-all.txt|+|^  image 'Normal' "Normal" \[[^]]*showing|uncovered, the preview is in sight
+walk-chosen-all.txt|+|^  label '2 ìconos\.' \[[^]]*showing|uncovered, the count is in sight
+walk-chosen-all.txt|-|Íconos de muestra|the hidden sample-icon panel is not there
 walk-about.txt|+|^  link 'Autor: [^']*' "Click para visitar mi Website" \[[^]]*\] \{Press: $site|the author line is a link to the website
 opened.txt|+|^$site$|the link's action opens the website
 TABLE

@@ -33,6 +33,25 @@ lists_answer() {
 read_lists() { wait_until "$E2E_PATIENCE" "the program's lists read through the accessibility bus" lists_answer; }
 list_entries() { sed -n "s/^$1"$'\t'"//p" "$E2E_TMP/lists"; }
 
+# The entries of one list ("Archivos", "Carpetas") of the main window as a screen reader reads
+# them, into $E2E_TMP/entries, a line each: name, TAB, x y width height on the screen, TAB,
+# states. The bus may answer a moment after the window shows: asked again for up to 10 s.
+list_entries() {
+    local i
+    for i in $(seq 50); do
+        /usr/bin/python3 "$E2E_HERE/atspi_client.py" entries "$PID" "$(window_title "$WIN")" "$1" \
+            >"$E2E_TMP/entries" 2>"$E2E_TMP/entries.err" && [[ -s "$E2E_TMP/entries" ]] && return 0
+        sleep 0.2
+    done
+    fail "the list '$1' was not read over AT-SPI within 10 s: $(cat "$E2E_TMP/entries.err")"
+}
+
+# Prints the screen row through the middle of the entry named $2 of the list $1.
+entry_middle() {
+    list_entries "$1"
+    awk -F'\t' -v name="$2" '$1 == name { split($2, b, " "); print b[2] + int(b[4] / 2); exit }' "$E2E_TMP/entries"
+}
+
 # Clicks the file list's first entry (the list's top left corner is at 208,112 in the
 # window) and waits for the title to name the file $1.
 click_first_file() {

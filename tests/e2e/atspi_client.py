@@ -3,11 +3,17 @@
 # client library: the tree of a window, the focus events a sequence of keys raises, and the
 # actions it offers, called as a screen reader calls them.
 #
-#   atspi_client.py walk PID TITLE              the window's tree, one object a line
+#   atspi_client.py walk PID TITLE [all]        the window's tree, one object a line; with "all",
+#                                               every state, those of the pointer and the
+#                                               machine too (showing, visible, enabled...)
 #   atspi_client.py focus PID TITLE KEY...      after each key (xdotool names), the object that
 #                                               took the focus, as "KEY -> role 'name'"
+#   atspi_client.py entries PID TITLE LIST      each entry of the list named LIST, a line each:
+#                                               name, TAB, x y width height on the screen, TAB,
+#                                               all its states
 #   atspi_client.py act PID TITLE ROLE NAME     calls the first action of the first object of
 #                                               that role and name; prints the action's name
+#   atspi_client.py tooltips PID                the text of each tooltip the program shows now
 #   atspi_client.py find PID                    exits 0 once the program is on the desktop
 #
 # A line of the walk: indent, role, 'name', "description", [states], {action: description},
@@ -63,9 +69,12 @@ def role_name(obj):
     return ROLE_NAMES.get(obj.getRole(), obj.getRoleName())
 
 
+ALL_STATES = False
+
+
 def states(obj):
     names = sorted(pyatspi.stateToString(s) for s in obj.getState().getStates())
-    return [n for n in names if n not in UNSTABLE]
+    return [n for n in names if ALL_STATES or n not in UNSTABLE]
 
 
 def actions(obj):
@@ -127,6 +136,20 @@ def settle(win):
         context.iteration(False)
 
 
+def entries(win, list_name):
+    """Each entry of the list: name, where it lies on the screen (x y width height), and every
+    state it has, the pointer's and the machine's too."""
+    found = find_object(win, 'list', list_name)
+    if found is None:
+        sys.exit(f"no list '{list_name}'")
+    for entry in found:
+        if entry is None:
+            continue
+        box = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        names = sorted(pyatspi.stateToString(s) for s in entry.getState().getStates())
+        print(f"{entry.name}\t{box.x} {box.y} {box.width} {box.height}\t{' '.join(names)}")
+
+
 def focus(pid, win, keys):
     seen = []
 
@@ -162,11 +185,24 @@ def main():
     command, pid = sys.argv[1], int(sys.argv[2])
     if command == 'find':
         sys.exit(0 if application(pid) is not None else 1)
+    if command == 'tooltips':
+        app = application(pid)
+        if app is None:
+            sys.exit(f'process {pid} is not on the accessibility bus')
+        for tip in app:
+            if tip is not None and tip.getRole() == pyatspi.ROLE_TOOL_TIP and \
+                    tip.getState().contains(pyatspi.STATE_SHOWING):
+                print(tip.name)
+        return
     win = window(pid, sys.argv[3])
     if command == 'walk':
+        global ALL_STATES
+        ALL_STATES = sys.argv[4:] == ['all']
         walk(win)
     elif command == 'focus':
         focus(pid, win, sys.argv[4:])
+    elif command == 'entries':
+        entries(win, sys.argv[4])
     elif command == 'act':
         obj = find_object(win, sys.argv[4], sys.argv[5])
         if obj is None:

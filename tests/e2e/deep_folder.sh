@@ -1,17 +1,25 @@
 # SPDX-License-Identifier: MIT
 # Started in a folder deeper than the system takes a path in one call (PATH_MAX), reached one
 # name at a time as a user reaches it with cd: both lists show that folder, read as a screen
-# reader reads them, and its icons open.
+# reader reads them, its icons open, and the folder list, scrolled across, shows the open
+# folder's entry with the start of its name, at scale 1 and 2. With E2E_SHOT_DIR set, the
+# screenshots are kept there.
 source "$(dirname "$0")/accessible_lists.sh" "$@"
 
 deep="$E2E_TMP/hondo"
 mkdir "$deep"
-cd "$deep"
-for level in $(seq 25); do
-    name=$(printf 'nivel%02d-%0190d' "$level" 0)
-    mkdir "$name"
-    cd "$name"
-done
+# Into the deepest folder one name at a time (its whole path is too long for one call),
+# making the folders on the way where they are not yet.
+enter_deep() {
+    local level name
+    cd "$deep"
+    for level in $(seq 25); do
+        name=$(printf 'nivel%02d-%0190d' "$level" 0)
+        [[ -d "$name" ]] || mkdir "$name"
+        cd "$name"
+    done
+}
+enter_deep
 cp "$ORVANTO_SOURCE/resources/box.ico" caja.ico
 cp "$ORVANTO_SOURCE/resources/book.ico" libro.ico
 mkdir sub1 sub2
@@ -32,9 +40,54 @@ list_entries Carpetas >"$E2E_TMP/folders"
     fail "folder list ends '$(tail -n 2 "$E2E_TMP/folders" | tr '\n' ' ')'"
 [[ "$(head -n -2 "$E2E_TMP/folders" | tail -n +2 | paste -sd /)" == "${deep_path#/}" ]] ||
     fail "folder list does not lead to the folder: $(tr '\n' '|' <"$E2E_TMP/folders" | cut -c1-300)"
+
+# The open folder's entry, drawn 8 px a level to the right, is in sight with the start of its
+# name: its highlight begins inside the list, and the name's light letters show on it. At the
+# scale $1, in the folder list's pixels of the main window (208,40; 129 x 66 at scale 1).
+open_folder_in_sight() {
+    local scale=$1 x=$((208 * $1)) y=$((40 * $1)) w=$((129 * $1)) h=$((66 * $1)) top height ox oy i
+    for i in $(seq 40); do
+        # selected_band reads a column 24 pixels left of the given right edge: left of the
+        # scroll bar, which is twice as wide at scale 2.
+        read -r top height <<<"$(selected_band "$WIN" "$x" "$y" $((w - 16 * (scale - 1))) "$h")" || true
+        [[ -n "${top:-}" ]] && break
+        sleep 0.05
+    done
+    shot "$WIN" "deep-folder-scale$scale"
+    [[ -n "${top:-}" && "${height:-0}" -gt $((6 * scale)) ]] ||
+        fail "scale $scale: the open folder's entry is out of sight: nothing is highlighted in the folder list"
+    read -r ox oy <<<"$(client_origin "$WIN")"
+    # Along the middle of the highlighted row: where the highlight begins, then how many light
+    # pixels (the name's letters) lie on it, left of the list's scroll bar.
+    convert "$E2E_TMP/band.png" -crop "$((w - 20 * scale))x1+$((ox + x + 2))+$((oy + top + height / 2))" +repage txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 { blue = $5 > 150 && $3 < 100 && $5 - $3 > 80; light = $3 > 200 && $4 > 200 && $5 > 200
+                                   if (blue && start == "") start = $1; if (start != "" && light) letters++ }
+                          END { print (start == "" ? -1 : start), letters + 0 }' >"$E2E_TMP/row"
+    read -r start letters <"$E2E_TMP/row"
+    ((start >= 0 && start + 40 * scale <= w)) ||
+        fail "scale $scale: the open folder's entry begins at $start of the list's $w pixels"
+    ((letters >= 3 * scale)) || fail "scale $scale: no letter of the open folder's name shows ($letters light pixels)"
+}
+open_folder_in_sight 1
+
 click_first_file caja.ico
 read_lists
 [[ "$(list_entries label)" == *"2 ìconos."* ]] || fail "count: $(list_entries label | tr '\n' '|')"
 shot "$MAIN" deep-folder
+close_main
+
+# At scale 2 the list is drawn twice as large, and so is each level's indent.
+enter_deep
+QT_SCALE_FACTOR=2 start_readable
+cd "$E2E_TMP"
+# Twice as large, the window at its own place runs past the screen's edge: moved to the top left.
+wmctrl -i -r "$WIN" -e 0,0,0,-1,-1
+for i in $(seq 100); do
+    read -r ox oy <<<"$(client_origin "$WIN")"
+    ((ox < 20 && oy < 60)) && break
+    sleep 0.05
+done
+((ox < 20 && oy < 60)) || fail "scale 2: the window did not move to the screen's top left within 5 s (it is at $ox,$oy)"
+open_folder_in_sight 2
 close_main
 echo "PASS"

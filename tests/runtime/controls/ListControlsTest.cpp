@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The drive, folder and file lists over a folder tree made for each test: what they list,
 // the events they raise, and how they fail.
+#include "DeepFolder.h"
 #include "FakeServices.h"
 #include "HeldToPermissions.h"
 #include "ListEntries.h"
@@ -8,6 +9,7 @@
 #include "controls/DirListBox.h"
 #include "controls/DriveListBox.h"
 #include "controls/FileListBox.h"
+#include "controls/IndentDelegate.h"
 #include "core/Runtime.h"
 #include "files/FileNameCodec.h"
 #include "files/FolderReader.h"
@@ -18,6 +20,7 @@
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -672,6 +675,200 @@ private slots:
         QCOMPARE(dirs->Path(), tree.path());
         QCOMPARE(changes.count(), 2);
         QVERIFY(f.fakes.messageBox->shown.empty());
+    }
+
+    // A Click handler may open another folder while the press that chose the entry is still
+    // being handled (as the main window does after a box): the list refills under the pointer,
+    // and the one entry highlighted is the current one, the folder the list then has open.
+    void aClickThatRefillsTheListLeavesTheOpenFolderHighlighted()
+    {
+        ShownFolderList fixture;
+        Tree &tree = fixture.tree;
+        controls::DirListBox *dirs = fixture.dirs;
+        dirs->setPath(tree.path("sub"));
+        const int deeper = int(entries(*dirs).indexOf(tree.path("sub/deeper")));
+        QVERIFY(deeper > 0);
+        QObject::connect(dirs, &controls::DirListBox::Click, dirs, [&] { dirs->setPath(tree.path()); });
+        clickRow(*dirs, deeper);
+        QCOMPARE(dirs->Path(), tree.path());
+        QCOMPARE(dirs->List(dirs->ListIndex()), tree.path());
+        const QModelIndexList highlighted = dirs->selectionModel()->selectedIndexes();
+        QCOMPARE(highlighted.size(), qsizetype(1));
+        QCOMPARE(highlighted.front(), dirs->currentIndex());
+    }
+
+    // A folder deep down is drawn far to the right (each level indents its entry): at start
+    // and after each open, the list scrolls across so that the open folder's entry is in sight
+    // with the start of its name, in the main window's folder list (129 x 66 pixels).
+    void theOpenFolderIsInSightWithTheStartOfItsName_data()
+    {
+        QTest::addColumn<bool>("pastPathMax");
+        QTest::newRow("25 levels of short names") << false;
+        QTest::newRow("long names, deeper than a path the system takes") << true;
+    }
+
+    void theOpenFolderIsInSightWithTheStartOfItsName()
+    {
+        QFETCH(bool, pastPathMax);
+        Tree tree;
+        QString deep = tree.path();
+        std::unique_ptr<DeepFolder> longNames;
+        if (pastPathMax) {
+            longNames = std::make_unique<DeepFolder>(tree.path());
+            QVERIFY(longNames->isValid() && longNames->makeFolder("sub1") && longNames->makeFolder("sub2"));
+            deep = longNames->path();
+        } else {
+            for (int level = 1; level <= 25; ++level)
+                deep += QStringLiteral("/nivel%1").arg(level, 2, 10, QLatin1Char('0'));
+            QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub1")));
+            QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub2")));
+        }
+        Fixture f;
+        auto *dirs = new controls::DirListBox(kDirDef, &f.window, f.runtime);
+        dirs->setGeometry(208, 40, 129, 66);
+        dirs->setPath(deep);
+        const auto *indent = qobject_cast<const controls::IndentDelegate *>(dirs->itemDelegate());
+        QVERIFY(indent);
+        // Where the open folder's entry begins (its icon, then its name), in the list's pixels.
+        const auto openEntryStart = [&] {
+            const QModelIndex open = dirs->currentIndex();
+            return dirs->visualRect(open).left() + indent->offset(open);
+        };
+        const auto inSight = [&] {
+            const QModelIndex open = dirs->currentIndex();
+            const QRect row = dirs->visualRect(open);
+            const int start = openEntryStart();
+            // The icon and a few letters of the name show.
+            return open.isValid() && start >= 0 && start + 40 <= dirs->viewport()->width() && row.top() >= 0 &&
+                   row.bottom() < dirs->viewport()->height();
+        };
+        const auto where = [&](const char *moment) {
+            return QStringLiteral("%1 the open folder begins at %2 of %3")
+                .arg(QLatin1String(moment))
+                .arg(openEntryStart())
+                .arg(dirs->viewport()->width());
+        };
+        f.show();
+        QTRY_VERIFY2(inSight(), qPrintable(where("at start")));
+        QVERIFY(dirs->horizontalScrollBar()->value() > 0);
+
+        // A subfolder opened from the keyboard, then the folder above with a double click.
+        dirs->setFocus();
+        QTest::keyClick(dirs, Qt::Key_End); // sub2
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QCOMPARE(QFileInfo(dirs->Path()).fileName(), QStringLiteral("sub2"));
+        QVERIFY2(inSight(), qPrintable(where("after Enter")));
+        // On the part of the row in sight: the row is as wide as the list's whole width.
+        const QRect up = dirs->visualRect(dirs->model()->index(dirs->ListIndex() - 1, 0));
+        QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {},
+                           dirs->viewport()->mapTo(&f.window, QPoint(dirs->viewport()->width() / 2, up.center().y())));
+        QCOMPARE(dirs->Path(), deep);
+        QVERIFY2(inSight(), qPrintable(where("after a double click")));
+        // The root opened: the list is back at its left edge.
+        dirs->setPath(QStringLiteral("/"));
+        QVERIFY2(inSight(), qPrintable(where("at the root")));
+        QCOMPARE(dirs->horizontalScrollBar()->value(), 0);
+    }
+
+    // A name longer than the list can show is cut; resting the pointer on it shows the whole
+    // name in a tooltip. A name shown whole gets none, as the desktop's lists do.
+    void aCutNameShowsWholeInATooltip_data()
+    {
+        QTest::addColumn<bool>("folders"); // else files
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        const QString longName = QStringLiteral("un nombre larguísimo que no cabe en la lista");
+        QTest::newRow("a long file name") << false << longName + QStringLiteral(".ico") << true;
+        QTest::newRow("a short file name") << false << QStringLiteral("corto.ico") << false;
+        QTest::newRow("a long folder name") << true << longName << true;
+        QTest::newRow("a short folder name") << true << QStringLiteral("corta") << false;
+        QTest::newRow("the root, scrolled out of sight at the left") << true << QStringLiteral("/") << true;
+    }
+
+    void aCutNameShowsWholeInATooltip()
+    {
+        QFETCH(bool, folders);
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        Tree tree;
+        // Deep enough that the folder list scrolls across to the open folder.
+        QString deep = tree.path();
+        for (int level = 1; level <= 20; ++level)
+            deep += QStringLiteral("/n%1").arg(level);
+        QVERIFY(QDir().mkpath(deep));
+        for (const QString &each :
+             {QStringLiteral("un nombre larguísimo que no cabe en la lista"), QStringLiteral("corta")})
+            QVERIFY(QDir().mkpath(deep + QLatin1Char('/') + each));
+        tree.file(QStringLiteral("corto.ico"));
+        tree.file(QStringLiteral("un nombre larguísimo que no cabe en la lista.ico"));
+        Fixture f;
+        // The main window's lists: 129 pixels wide.
+        auto *dirs = new controls::DirListBox(kDirDef, &f.window, f.runtime);
+        dirs->setGeometry(208, 40, 129, 66);
+        dirs->setPath(deep);
+        auto *files = new controls::FileListBox(kFileDef, &f.window, f.runtime);
+        files->setGeometry(208, 112, 129, 97);
+        files->setPath(tree.path());
+        f.show();
+        QTRY_VERIFY(dirs->horizontalScrollBar()->value() > 0);
+        controls::EntryListView *list = folders ? static_cast<controls::EntryListView *>(dirs) : files;
+        const QAbstractItemModel &model = *list->model();
+        int row = 0;
+        while (row < model.rowCount() && model.index(row, 0).data().toString() != name)
+            ++row;
+        QVERIFY(row < model.rowCount());
+        if (folders && row == 0) {
+            // Up to the root's row, staying across at the open folder.
+            list->verticalScrollBar()->setValue(0);
+            QVERIFY(list->horizontalScrollBar()->value() > 0);
+        } else {
+            list->scrollTo(model.index(row, 0));
+        }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // The pointer at rest on the entry, in the part of the list in sight.
+        const QRect entry = list->visualRect(model.index(row, 0));
+        const QPoint at(list->viewport()->width() / 2, entry.center().y());
+        QHelpEvent rest(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &rest);
+        if (cut) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), name);
+        } else {
+            QTest::qWait(50); // a tooltip is shown at once when it is shown at all
+            QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        }
+        QToolTip::hideText();
+    }
+
+    // A drive is named by its mount point and label, often longer than the drive list: the
+    // field shows it cut, and the pointer at rest on it shows the whole name.
+    void aCutDriveNameShowsWholeInATooltip()
+    {
+        Fixture f;
+        const QString longName = QStringLiteral("/media/usuario/UNA MEMORIA DE NOMBRE LARGO [FOTOS DEL VERANO]");
+        f.fakes.volumes->listed.push_back({.name = longName,
+                                           .root = QStringLiteral("/media/usuario/UNA MEMORIA DE NOMBRE LARGO"),
+                                           .kind = files::VolumeKind::Removable});
+        auto *drives = new controls::DriveListBox(kDriveDef, &f.window, f.runtime);
+        drives->setGeometry(208, 8, 129, 21); // the main window's drive list
+        f.show();
+        const auto restOnTheField = [&] {
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            const QPoint at = drives->rect().center();
+            QHelpEvent rest(QEvent::ToolTip, at, drives->mapToGlobal(at));
+            QApplication::sendEvent(drives, &rest);
+        };
+        restOnTheField(); // "/" is shown whole
+        QTest::qWait(50);
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+        drives->setDrive(longName);
+        restOnTheField();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), longName);
+        QToolTip::hideText();
     }
 
     void openingAFolderThatHasGoneIsReportedAndTheListStays()
