@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -72,6 +73,23 @@ void FolderSnapshot::Finds::keep(const char *name, std::size_t length, bool isFo
         picked.push_back(FileNameCodec::decode(QByteArray::fromRawData(name, qsizetype(length))));
 }
 
+bool FolderSnapshot::Finds::keepsAnyOf(const Finds &other) const
+{
+    for (const Entry &theirs : other.entries) {
+        const std::string_view name(other.names.data() + theirs.offset, theirs.length);
+        if (std::any_of(entries.begin(), entries.end(), [&](const Entry &ours) {
+                return std::string_view(names.data() + ours.offset, ours.length) == name;
+            }))
+            return true;
+    }
+    const auto keeps = [this](const QString &name) {
+        return std::find(subfolders.begin(), subfolders.end(), name) != subfolders.end() ||
+               std::find(picked.begin(), picked.end(), name) != picked.end();
+    };
+    return std::any_of(other.subfolders.begin(), other.subfolders.end(), keeps) ||
+           std::any_of(other.picked.begin(), other.picked.end(), keeps);
+}
+
 // One pass of readdir, keeping folders and ordinary files; the type as FolderReader takes
 // it: from the directory where the file system gives it, from stat (following links) where
 // it does not or where the entry is a link.
@@ -112,19 +130,24 @@ bool FolderSnapshot::readInRanges(const QByteArray &path, const NamePattern *pic
             found.entries.reserve(share / 24);
         }
     }
+    // Where each range's first entry goes when the range cannot tell whether it is its own
+    // (see IndexedFolder::readRange): at most one entry a range.
+    std::vector<Finds> unsure(finds.size(), Finds{});
     std::vector<int> errors(finds.size(), 0);
     const auto range = [&](int index) {
-        Finds &found = finds[std::size_t(index)];
+        const auto keepIn = [pick](Finds &found) {
+            return [&found, pick](const char *name, std::size_t length, unsigned char type, int at) {
+                if (name[0] == '.')
+                    return;
+                const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
+                if (kind != OpenFolder::Kind::Other)
+                    found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
+            };
+        };
         try {
             errors[std::size_t(index)] = IndexedFolder::readRange(
                 folder.get(), IndexedFolder::rangeStart(index, threads), IndexedFolder::rangeStart(index + 1, threads),
-                [&](const char *name, std::size_t length, unsigned char type, int at) {
-                    if (name[0] == '.')
-                        return;
-                    const OpenFolder::Kind kind = OpenFolder::kindAt(at, name, type);
-                    if (kind != OpenFolder::Kind::Other)
-                        found.keep(name, length, kind == OpenFolder::Kind::Folder, pick);
-                });
+                keepIn(finds[std::size_t(index)]), keepIn(unsure[std::size_t(index)]));
         } catch (const std::bad_alloc &) {
             errors[std::size_t(index)] = ENOMEM;
         }
@@ -145,8 +168,20 @@ bool FolderSnapshot::readInRanges(const QByteArray &path, const NamePattern *pic
         helper.join();
     // A folder whose index went away while it was read may have been read by place, not by
     // hash: then its ranges do not share its entries out, and the one pass reads it again.
-    return std::all_of(errors.begin(), errors.end(), [](int error) { return error == 0; }) &&
-           IndexedFolder::isIndexed(folder.get());
+    if (!std::all_of(errors.begin(), errors.end(), [](int error) { return error == 0; }) ||
+        !IndexedFolder::isIndexed(folder.get()))
+        return false;
+    // Every other entry lies in its range, at the position of its name's hash: no two ranges
+    // list one name. A range's unsure entry lies in its own range or in a later one, which
+    // then lists it too unless it went meanwhile: it is kept only when no later range lists
+    // its name, whatever changed while the ranges were read. Few ranges have one: those of
+    // one entry or none.
+    for (std::size_t index = finds.size(); index-- > 0;) {
+        if (std::none_of(finds.begin() + std::ptrdiff_t(index) + 1, finds.end(),
+                         [&](const Finds &later) { return later.keepsAnyOf(unsure[index]); }))
+            finds[index].add(std::move(unsure[index]));
+    }
+    return true;
 }
 #else
 bool FolderSnapshot::readInRanges(const QByteArray &, const NamePattern *, int, std::vector<Finds> &)
@@ -182,6 +217,20 @@ FolderSnapshot FolderSnapshot::read(const QString &folder, const NamePattern *pi
 
 #endif
 
+void FolderSnapshot::Finds::add(Finds &&other)
+{
+    const auto offset = std::uint32_t(names.size());
+    names += other.names;
+    for (Entry entry : other.entries) {
+        entry.offset += offset;
+        entries.push_back(entry);
+    }
+    subfolders.insert(subfolders.end(), std::make_move_iterator(other.subfolders.begin()),
+                      std::make_move_iterator(other.subfolders.end()));
+    picked.insert(picked.end(), std::make_move_iterator(other.picked.begin()),
+                  std::make_move_iterator(other.picked.end()));
+}
+
 void FolderSnapshot::take(std::vector<Finds> &finds, bool decoded)
 {
     ranges_ = int(finds.size());
@@ -192,26 +241,19 @@ void FolderSnapshot::take(std::vector<Finds> &finds, bool decoded)
         subfolders += found.subfolders.size();
         picked += found.picked.size();
     }
+    Finds all;
+    all.names.reserve(names);
+    all.entries.reserve(entries);
+    all.subfolders.reserve(subfolders);
+    all.picked.reserve(picked);
+    for (Finds &found : finds)
+        all.add(std::move(found));
     keptAll_ = !decoded;
-    names_.reserve(names);
-    entries_.reserve(entries);
+    names_ = std::move(all.names);
+    entries_ = std::move(all.entries);
     if (decoded) {
-        subfolders_.emplace().reserve(subfolders);
-        picked_.emplace().reserve(picked);
-    }
-    for (Finds &found : finds) {
-        const auto offset = std::uint32_t(names_.size());
-        names_ += found.names;
-        for (Entry entry : found.entries) {
-            entry.offset += offset;
-            entries_.push_back(entry);
-        }
-        if (decoded) {
-            subfolders_->insert(subfolders_->end(), std::make_move_iterator(found.subfolders.begin()),
-                                std::make_move_iterator(found.subfolders.end()));
-            picked_->insert(picked_->end(), std::make_move_iterator(found.picked.begin()),
-                            std::make_move_iterator(found.picked.end()));
-        }
+        subfolders_ = std::move(all.subfolders);
+        picked_ = std::move(all.picked);
     }
 }
 

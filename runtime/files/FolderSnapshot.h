@@ -21,12 +21,12 @@ class FolderSnapshot {
 public:
     // Reads the folder; a failure is kept (see error()), never thrown. An ext4 folder with a
     // hash index is read by up to `threads` threads at once, each a range of it (see
-    // IndexedFolder); any other folder, and one whose ranged read meets anything unexpected,
-    // in one pass. With a `pick` that compares bytes only (NamePattern::comparesBytesOnly),
-    // the reading threads turn the subfolders and the files it accepts into text, for
-    // takeSubfolders() and takeFiles(), and keep no other name: in a folder of many files
-    // few of which the pattern accepts, keeping them all would cost more than the read.
-    // Nothing here reads the environment or the locale.
+    // IndexedFolder), each name at most once however the folder changes meanwhile; any other
+    // folder, and one whose ranged read meets anything unexpected, in one pass. With a `pick`
+    // that compares bytes only (NamePattern::comparesBytesOnly), the reading threads turn the
+    // subfolders and the files it accepts into text, for takeSubfolders() and takeFiles(), and
+    // keep no other name: in a folder of many files few of which the pattern accepts, keeping
+    // them all would cost more than the read. Nothing here reads the environment or the locale.
     static FolderSnapshot read(const QString &folder, const NamePattern *pick = nullptr, int threads = 1);
     // A snapshot of the folder that could not be made.
     static FolderSnapshot failed(const QString &folder);
@@ -73,6 +73,10 @@ private:
         std::vector<Entry> entries;
         std::vector<QString> subfolders, picked; // as text, when there is a pattern to pick by
         void keep(const char *name, std::size_t length, bool isFolder, const NamePattern *pick);
+        // Whether a name `other` keeps is kept here too.
+        bool keepsAnyOf(const Finds &other) const;
+        // Keeps what `other` found too.
+        void add(Finds &&other);
     };
     // 0, or the system's error number.
     static int stampOf(const QByteArray &path, Stamp &stamp);

@@ -20,7 +20,7 @@ namespace files {
 
 namespace {
 // The end of every position a 64-bit reader of an indexed folder sees: ext4 reports a hash
-// as ((major >> 1) << 32) | (minor >> 1), and its end of the folder as 2^63 - 1.
+// as ((major >> 1) << 32) | minor, and its end of the folder as 2^63 - 1.
 constexpr std::uint64_t kPositionsEnd = std::uint64_t{1} << 63;
 
 // One getdents64 call's worth: small enough that a range stopping at its end has read
@@ -59,7 +59,8 @@ int firstAtIs(int fd, std::uint64_t position, const char *name, bool &is)
 }
 } // namespace
 
-int IndexedFolder::readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit)
+int IndexedFolder::readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit,
+                             const Visit &unsure)
 {
     const FileDescriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!own.valid())
@@ -86,15 +87,15 @@ int IndexedFolder::readRange(int folder, std::uint64_t begin, std::uint64_t end,
             if (first) {
                 first = false;
                 // It lies before the entry after it: within the range when that one is.
-                // Else it is the range's only entry, or none of it: it is the range's when
-                // the first entry at `end` is another. Only a range of at most one entry
-                // asks.
+                // Else it is the range's only entry, or none of it: surely not the range's
+                // when the first entry at `end` is the same, and perhaps the range's when
+                // it is another. Only a range of at most one entry asks.
                 if (next >= end) {
                     bool later = false;
                     if (const int error = firstAtIs(own.get(), end, entry->d_name, later); error != 0)
                         return error;
                     if (!later)
-                        visit(entry->d_name, std::strlen(entry->d_name), entry->d_type, own.get());
+                        (unsure ? unsure : visit)(entry->d_name, std::strlen(entry->d_name), entry->d_type, own.get());
                     return 0;
                 }
             } else if (position >= end) {

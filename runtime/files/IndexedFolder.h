@@ -2,8 +2,9 @@
 // A folder that ext4 keeps in a hash index. The positions its reads report are then hash
 // values, not places in a list, so a read may start at any hash: threads, each on a
 // descriptor of its own, can read the folder at once in ranges of hashes, and together they
-// see each entry exactly once. Reading a big folder is almost all the kernel's work per
-// entry (hashing, sorting), which is why it is worth sharing out.
+// see each entry once (in a folder that changes meanwhile, once they are joined as readRange
+// says). Reading a big folder is almost all the kernel's work per entry (hashing, sorting),
+// which is why it is worth sharing out.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,17 @@ public:
     // from `folder`, so that ranges may be read at once. Returns 0, the system's error
     // number, or EPROTO when the positions do not behave as hashes do (going back): then
     // the range's entries are not to be trusted.
+    //
+    // No read tells the position of the first entry a range hands back, only that it lies
+    // at or after `begin` and at or before the entry after it. When that one lies at or past
+    // `end`, the first entry is the range's only one, or lies in a later range: it is left
+    // out when the first entry at `end` is the same, else it goes to `unsure` (to `visit`
+    // when none is given). In a folder that changes meanwhile it may still lie in a later
+    // range, behind an entry made since between `end` and it: whoever joins the ranges keeps
+    // it only when no later range lists its name.
     using Visit = std::function<void(const char *name, std::size_t length, unsigned char type, int folder)>;
-    static int readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit);
+    static int readRange(int folder, std::uint64_t begin, std::uint64_t end, const Visit &visit,
+                         const Visit &unsure = {});
 };
 
 } // namespace files

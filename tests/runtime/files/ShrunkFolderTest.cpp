@@ -4,13 +4,14 @@
 // (filled once and emptied; then for each case the few entries added, chosen by their hash
 // so that the ranges are empty in every way, and taken away again), each is read in ranges
 // exactly as one pass reads it.
+#include "Ext4Place.h"
+#include "HashPlaces.h"
 #include "files/FileDescriptor.h"
 #include "files/FileNameCodec.h"
 #include "files/FolderSnapshot.h"
 #include "files/IndexedFolder.h"
 #include "files/NamePattern.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
@@ -18,113 +19,23 @@
 #include <memory>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 using files::FileNameCodec;
 using files::FolderSnapshot;
 using files::IndexedFolder;
+using testing_support::indexed;
+using testing_support::Placed;
+using testing_support::placesOf;
+using testing_support::rangeOf;
 
 namespace {
 
 const files::NamePattern kIcons(QStringLiteral("*.ico"));
 const files::NamePattern kEverything(QStringLiteral("*"));
 constexpr int kFill = 3000; // entries the shrunk folder held once: dozens of blocks
-
-bool isExt4(const QString &folder)
-{
-    struct statfs system = {};
-    return ::statfs(QFile::encodeName(folder).constData(), &system) == 0 && system.f_type == EXT4_SUPER_MAGIC;
-}
-
-// A folder on ext4: in the build tree when that is on ext4, else on an ext4 file system
-// made in a file and mounted for the test where this process may; `why` says what failed.
-class Ext4Place {
-public:
-    Ext4Place()
-    {
-        if (isExt4(QDir::currentPath())) {
-            place_ = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/shrunk-XXXXXX"));
-            return;
-        }
-        image_ = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/ext4-XXXXXX"));
-        const QString file = image_->filePath(QStringLiteral("image")), mounted = image_->filePath(QStringLiteral("m"));
-        QFile(file).open(QIODevice::WriteOnly);
-        QFile::resize(file, qint64{64} << 20);
-        QDir().mkpath(mounted);
-        if (QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), file}) != 0) {
-            why_ = QStringLiteral("the build tree is not on ext4, and mkfs.ext4 could not make a file system");
-            return;
-        }
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), file, mounted}) !=
-            0) {
-            why_ = QStringLiteral("the build tree is not on ext4, and an ext4 image could not be mounted here");
-            return;
-        }
-        mounted_ = mounted;
-        place_ = std::make_unique<QTemporaryDir>(mounted + QStringLiteral("/shrunk-XXXXXX"));
-    }
-    ~Ext4Place()
-    {
-        place_.reset();
-        if (!mounted_.isEmpty())
-            QProcess::execute(QStringLiteral("umount"), {mounted_});
-    }
-    Ext4Place(const Ext4Place &) = delete;
-    Ext4Place &operator=(const Ext4Place &) = delete;
-
-    bool isValid() const { return place_ && place_->isValid(); }
-    QString path() const { return place_->path(); }
-    const QString &why() const { return why_; }
-
-private:
-    std::unique_ptr<QTemporaryDir> image_, place_;
-    QString mounted_, why_;
-};
-
-struct Placed {
-    QByteArray name;
-    std::uint64_t position;
-};
-
-// Every entry as one pass from the start reads it, each with its position: the position
-// the read reported before it (the first's is 0). Empty when the positions go back.
-std::vector<Placed> placesOf(const QByteArray &folder)
-{
-    std::vector<Placed> found;
-    const files::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    alignas(dirent64) static char buffer[1 << 20];
-    std::uint64_t position = 0;
-    for (ssize_t got; fd.valid() && (got = ::getdents64(fd.get(), buffer, sizeof buffer)) > 0;) {
-        for (ssize_t at = 0; at < got;) {
-            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
-            found.push_back({QByteArray(entry->d_name), position});
-            if (std::uint64_t(entry->d_off) < position)
-                return {};
-            position = std::uint64_t(entry->d_off);
-            at += entry->d_reclen;
-        }
-    }
-    return found;
-}
-
-bool indexed(const QByteArray &folder)
-{
-    const files::FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.valid() && IndexedFolder::isIndexed(fd.get());
-}
-
-int rangeOf(std::uint64_t position, int ranges)
-{
-    int range = 0;
-    while (range + 1 < ranges && position >= IndexedFolder::rangeStart(range + 1, ranges))
-        ++range;
-    return range;
-}
 
 bool makeEntry(const QByteArray &path, bool folder)
 {
