@@ -39,9 +39,19 @@ Application::Application(services::Services services) : runtime_(info(), std::mo
                      [this] { runtime_.endProgram(); });
 }
 
-void Application::start()
+void Application::start(const QString &fileToChoose)
 {
-    runtime_.forms().startup().Show();
+    forms::Form &main = runtime_.forms().startup();
+    main.Show();
+    if (fileToChoose.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        &main,
+        [this, fileToChoose] {
+            if (auto *browser = runtime_.forms().find<browser::Form1>())
+                browser->chooseFile(fileToChoose);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace app

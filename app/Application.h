@@ -14,8 +14,10 @@ class Application {
 public:
     explicit Application(services::Services services);
 
-    // Loads the start-up window (its Form_Load runs) and shows it.
-    void start();
+    // Loads the start-up window (its Form_Load runs) and shows it. Then, from the event loop,
+    // as the user's own click would come once the window is up, chooses the file of that
+    // name in the start folder's file list (browser::Form1::chooseFile); none when empty.
+    void start(const QString &fileToChoose = QString());
 
     core::Runtime &runtime() noexcept { return runtime_; }
 

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "BuildSettings.h"
 #include "StandardServices.h"
+#include "StartPath.h"
 #include "StartupEnvironment.h"
 #include "files/BackgroundSnapshot.h"
 #include "files/FolderReader.h"
@@ -20,6 +21,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A file or folder on the command line, as a file manager hands it: the program starts in
+    // that folder, and chooses the file there once its window is shown.
+    const app::StartPath given(argc, argv);
     // The lists show the folder the program starts in: read it while the toolkit sets itself up.
     // The read reads no environment (IndexedFolderTest), so it races with none of the changes
     // that StartupEnvironment and the toolkit make to it.
@@ -32,9 +36,9 @@ int main(int argc, char *argv[])
     }
     // So is the font configuration, once the program's own changes to its environment are made.
     forms::FontConfigReadAhead fontConfig;
-    // The program reads no command line, and neither does the toolkit: it gets the
-    // program's name alone, so its own options (-reverse, -style, -geometry, -platform...)
-    // change nothing. QT_QPA_PLATFORM still chooses the platform.
+    // The toolkit reads no command line: it gets the program's name alone, so its own
+    // options (-reverse, -style, -geometry, -platform...) change nothing, and a path is
+    // never taken for one of them. QT_QPA_PLATFORM still chooses the platform.
     static char fallbackName[] = "orvanto";
     int toolkitArgc = 1;
     std::array<char *, 2> toolkitArgv = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
@@ -55,6 +59,6 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&toolkitTexts);
     app::Application app(app::StandardServices::make());
     app.runtime().folders().readAhead(std::move(startFolder));
-    app.start();
+    app.start(given.fileName());
     return QApplication::exec();
 }

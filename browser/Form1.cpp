@@ -23,6 +23,11 @@ namespace {
 constexpr core::FontDef kTitleFont{"MS Sans Serif", 13.5, true};
 constexpr core::FontDef kCountFont{"MS Sans Serif", 12.0, true};
 
+QString notAnIcon()
+{
+    return QStringLiteral("El Archivo no es un ìcono.");
+}
+
 // Every place and size in twips, in the order of the window's definition. Buttons and lists
 // keep the dialog font; labels draw on the window's colour; the enlarged preview draws the
 // image chosen for the normal one's square. One row a control, kept as the table it is.
@@ -93,6 +98,21 @@ void Form1::Form_Load()
     rt().forms().get<testwindow::Form2>().Hide();
 }
 
+void Form1::chooseFile(const QString &name)
+{
+    handle([&] {
+        for (int index = 0; index < File1->ListCount(); ++index) {
+            if (File1->List(index) == name) {
+                File1->setFocus(Qt::MouseFocusReason);
+                File1->setListIndex(index);
+                return;
+            }
+        }
+        if (!IconFileName::endsInIco(IconFileName::fullPath(File1->Path(), name)))
+            rt().MsgBox(notAnIcon());
+    });
+}
+
 void Form1::Command1_Click()
 {
     rt().forms().get<about::frmAbout>().Show();
@@ -144,7 +164,7 @@ void Form1::File1_Click()
     bool isIcon = true; // a name test that fails to run lets the file through
     on([&] { isIcon = IconFileName::endsInIco(fullPath); });
     if (!isIcon) {
-        on([&] { rt().MsgBox(QStringLiteral("El Archivo no es un ìcono.")); });
+        on([&] { rt().MsgBox(notAnIcon()); });
         return;
     }
     on([&] { Picture1->setVisible(false); }); // uncovers the previews, for good

@@ -37,6 +37,12 @@ public:
     controls::DirListBox *const Dir1;
     controls::FileListBox *const File1;
 
+    // Chooses the file of that name in the file list as the user's click on it does: the
+    // list takes the focus and selects it, and its Click runs File1_Click. A name the list
+    // does not hold cannot be clicked; it is answered as its click would be: refused when it
+    // does not end in "ico", and otherwise nothing is chosen.
+    void chooseFile(const QString &name);
+
 protected:
     void Form_Load() override;
 

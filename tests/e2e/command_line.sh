@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
-# The program reads no command line: the toolkit's own options (right-to-left layout, a
-# style, a style sheet, a geometry, a title, another platform) change nothing, to the
-# pixel. The platform is still chosen through QT_QPA_PLATFORM.
+# The toolkit reads no command line: its own options (right-to-left layout, a style, a style
+# sheet, a geometry, a title, another platform) change nothing, to the pixel, with or without
+# a file given, while the file given opens. The platform is still chosen through
+# QT_QPA_PLATFORM.
 # With E2E_SHOT_DIR set, the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 start_x
 xdotool mousemove 0 0
 
-# The main window as it comes up: title, client area, place and picture.
+# The main window as it comes up (with the title TITLE, when set): title, client area, place
+# and picture.
 look() {
     local name=$1
     shift
@@ -18,6 +20,7 @@ look() {
     wait_window MAIN '^Orvanto' "a main window on this display with: ${*:-no options}"
     activate "$MAIN" "the main window"
     wait_painted "$MAIN"
+    [[ -z "${TITLE:-}" ]] || wait_title "$MAIN" "$TITLE"
     LOOK="$(window_title "$MAIN") $(client_size "$MAIN") $(client_origin "$MAIN")"
     shot "$MAIN" "$name"
     close_main "exit with: ${*:-no options}"
@@ -35,6 +38,28 @@ for options in "-reverse" "-style windows" "-stylesheet $E2E_TMP/red.qss" \
     differ=$(differing_pixels "$E2E_TMP/command-line-none.png" "$E2E_TMP/command-line-given.png") || true
     [[ "$differ" == 0 ]] || fail "with $options the window looks different: $differ pixels"
 done
+
+# A file given opens, and the toolkit's options after it change nothing; an option first
+# leaves the whole line unread, since an option's value could not be told from a name.
+mkdir "$E2E_TMP/iconos"
+cp "$ORVANTO_SOURCE/resources/box.ico" "$E2E_TMP/iconos/caja.ico"
+TITLE="Orvanto - Versión 1.0.8 caja.ico" look command-line-file iconos/caja.ico
+file=$LOOK
+[[ "$file" == "Orvanto - Versión 1.0.8 caja.ico "* ]] || fail "with a file given: '$file'"
+for options in "-reverse" "-style windows -stylesheet $E2E_TMP/red.qss" "-geometry 200x120+10+10 -title Otro"; do
+    # shellcheck disable=SC2086 # each option and its value are words of their own
+    TITLE="Orvanto - Versión 1.0.8 caja.ico" look command-line-given iconos/caja.ico $options
+    [[ "$LOOK" == "$file" ]] || fail "with iconos/caja.ico $options: '$LOOK', without the options: '$file'"
+    differ=$(differing_pixels "$E2E_TMP/command-line-file.png" "$E2E_TMP/command-line-given.png") || true
+    [[ "$differ" == 0 ]] || fail "with iconos/caja.ico $options the window looks different: $differ pixels"
+done
+# The folder list now shows the folder of icons: looked at again without options.
+look command-line-none
+plain=$LOOK
+look command-line-given -reverse iconos/caja.ico
+[[ "$LOOK" == "$plain" ]] || fail "with -reverse iconos/caja.ico: '$LOOK', without: '$plain'"
+differ=$(differing_pixels "$E2E_TMP/command-line-none.png" "$E2E_TMP/command-line-given.png") || true
+[[ "$differ" == 0 ]] || fail "with -reverse iconos/caja.ico the window looks different: $differ pixels"
 
 # QT_QPA_PLATFORM still chooses: offscreen shows nothing here and runs on; a platform
 # that does not exist is refused by the toolkit, by name.

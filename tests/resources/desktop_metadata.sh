@@ -38,6 +38,17 @@ id=$(read_xml id)
 [[ $(read_xml "url[@type='homepage']") == "$website" ]] || fail "homepage is $(read_xml "url[@type='homepage']"), not $website"
 [[ $(read_xml project_license) == "MIT" ]] || fail "project licence is not MIT"
 [[ $(read_xml "content_rating[@type='oars-1.1']") != "<missing>" ]] || fail "no content rating"
+# A file manager offers the program for icon files, under both names the type goes by, and
+# hands it the one file chosen; a software centre lists the same types.
+[[ $(sed -n 's/^MimeType=//p' "$entry") == "image/vnd.microsoft.icon;image/x-icon;" ]] ||
+    fail "the entry's types: $(grep '^MimeType=' "$entry" || echo none)"
+[[ $(sed -n 's/^Exec=//p' "$entry") == "orvanto %f" ]] || fail "the entry starts: $(grep '^Exec=' "$entry")"
+media=$(python3 - "$metainfo" <<'PY'
+import sys, xml.etree.ElementTree as ET
+print("".join(node.text + ";" for node in ET.parse(sys.argv[1]).getroot().findall("provides/mediatype")))
+PY
+)
+[[ "$media" == "$(sed -n 's/^MimeType=//p' "$entry")" ]] || fail "the metadata's media types: $media"
 # Spanish, like every text of the program.
 [[ $(read_xml summary) == "Ver archivos de íconos en tres tamaños" ]] || fail "summary is $(read_xml summary)"
 echo "PASS"

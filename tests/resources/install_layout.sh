@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 entry="$tmp/usr/share/applications/org.example.orvanto.desktop"
 [[ -f "$entry" ]] || fail "no desktop entry"
 [[ $(head -n1 "$entry") == "[Desktop Entry]" ]] || fail "desktop entry has no group header"
-for line in "Type=Application" "Name=Orvanto" "Exec=orvanto" "Icon=orvanto" "Terminal=false"; do
+for line in "Type=Application" "Name=Orvanto" "Exec=orvanto %f" "Icon=orvanto" "Terminal=false" \
+    "MimeType=image/vnd.microsoft.icon;image/x-icon;"; do
     grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
 done
 for size in 16 32 48 64 128 256; do

@@ -28,6 +28,11 @@ for tooltip in "“Normal”" "“2.7 x”" "“Reducido”"; do
 done
 ! grep -q '2,7' <<<"$text" || fail "the enlargement is written 2,7; the program shows 2.7 x"
 grep -q 'doble clic, o Intro, la abre' <<<"$text" || fail "how a folder is opened is not said"
+# The one argument: a file or a folder, and what a file given does.
+grep -A1 -x SINOPSIS <<<"$text" | grep -qx ' *orvanto \[ARCHIVO | CARPETA\]' ||
+    fail "the synopsis is: $(grep -A1 -x SINOPSIS <<<"$text" | tail -n 1)"
+grep -A3 -x OPCIONES <<<"$text" | tr '\n' ' ' | grep -q 'toma a lo sumo un argumento, un archivo o una carpeta' ||
+    fail "the options section does not say what the argument is"
 for value in "$author" "$email" "$website"; do
     grep -qF -- "$value" <<<"$text" || fail "the setting $value is not shown"
 done
