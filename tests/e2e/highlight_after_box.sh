@@ -33,24 +33,17 @@ highlighted_entry() {
 }
 focused_entry() { awk -F'\t' '$3 ~ /(^| )focused( |$)/ { print $1; exit }' "$E2E_TMP/entries"; }
 
-# True once the entry named $1 is the one the list has open, is highlighted and has the focus.
-settled_on() {
-    local lit focused
-    boxes_answer Carpetas || return 1
-    lit=$(highlighted_entry)
-    focused=$(focused_entry)
-    E2E_SEEN="'$(open_entry)' open, '$lit' highlighted, '${focused:-none}' focused"
-    [[ "$(open_entry)" == "$1" && "$lit" == "$1" && "$focused" == "$1" ]]
-}
-# True once the entry named $1 is highlighted and has the focus, whichever is open.
+# True once the entry named $1 is highlighted and has the focus.
 chosen() {
     local lit focused
     boxes_answer Carpetas || return 1
     lit=$(highlighted_entry)
     focused=$(focused_entry)
-    E2E_SEEN="'$lit' highlighted, '${focused:-none}' focused"
+    E2E_SEEN="'$(open_entry)' open, '$lit' highlighted, '${focused:-none}' focused"
     [[ "$lit" == "$1" && "$focused" == "$1" ]]
 }
+# True once the entry named $1 is the one the list has open, is highlighted and has the focus.
+settled_on() { chosen "$1" && [[ "$(open_entry)" == "$1" ]]; }
 
 # The box titled with the program's name must answer what was done ($1); it is closed with
 # Enter as a user closes it. Then the folder list has $3 open, highlighted and focused; the
