@@ -113,6 +113,7 @@ void DirListBox::setPath(const QString &path)
     path_ = folder;
     volume_ = volume;
     paths_ = std::move(paths);
+    open_ = open;
     // The open folder is the selected entry, so that the keys move on from it.
     refill(std::move(entries), open);
     if (changed)
@@ -165,6 +166,10 @@ void DirListBox::openEntry(int row)
         setPath(paths_[std::size_t(row)]);
     } catch (const base::RuntimeError &error) {
         runtime_.MsgBox(core::Runtime::errorMessage(error));
+        // The list stays on the folder it has open, and so do the highlight and the keys: the
+        // entry that failed is no choice to move on from (the first press of a double click,
+        // or the keys, had made it current).
+        putCurrent(open_);
     }
 }
 

@@ -60,6 +60,7 @@ private:
     files::VolumeSource &volumes_;
     IndentDelegate *indent_;
     std::vector<QString> paths_; // each entry's full path
+    int open_ = -1;              // the open folder's entry
     QString path_;
     std::optional<files::Volume> volume_; // the drive of the open folder, as it was when opened
 };

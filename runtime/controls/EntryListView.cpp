@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 
@@ -97,15 +98,22 @@ void EntryListView::refill(std::vector<ListEntryModel::Entry> entries, int curre
     quiet_ = true;
     ++refills_;
     model_->reset(std::move(entries));
-    if (current >= 0) {
-        setCurrentIndex(model_->index(current));
+    putCurrent(current);
+    quiet_ = false;
+}
+
+void EntryListView::putCurrent(int row)
+{
+    const bool wasQuiet = std::exchange(quiet_, true);
+    if (row >= 0) {
+        setCurrentIndex(model_->index(row));
         // Into sight even when the view does not follow the current entry by itself (while a
         // press is being handled, whose Click refilled the list).
-        scrollTo(model_->index(current));
+        scrollTo(model_->index(row));
     } else {
         selectionModel()->clearCurrentIndex();
     }
-    quiet_ = false;
+    quiet_ = wasQuiet;
 }
 
 int EntryListView::contentWidth(const QModelIndex &index) const

@@ -42,6 +42,9 @@ protected:
     ListEntryModel &entries() noexcept { return *model_; }
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
     void refill(std::vector<ListEntryModel::Entry> entries, int current);
+    // Makes `row` the current entry, the one selected, and brings it into sight, without
+    // raising Click (-1: none current): the list put back on an entry the user did not choose.
+    void putCurrent(int row);
     // How many times the list has refilled: a handler run from an event may refill it.
     unsigned refills() const noexcept { return refills_; }
     void focusInEvent(QFocusEvent *event) override;

@@ -297,29 +297,49 @@ private slots:
 
     // The box comes while the press that chose the entry is still being handled, and the list
     // refills under it (it opens the folder above): the highlight stays with the entry the list
-    // then has current, the open folder, whether a click or a key chose the entry.
+    // then has current, the open folder, whether a click or a key chose the entry. A subfolder
+    // that has gone, opened with a double click or Enter, is reported and the list stays: the
+    // highlight goes back to the open folder.
     void afterABoxTheHighlightIsOnTheOpenFolder_data()
     {
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("chosen"); // the entry chosen once the folder or disk has gone
-        QTest::addColumn<bool>("byMouse");
-        QTest::addColumn<bool>("diskTakenOut"); // else the open folder is removed
+        QTest::addColumn<QString>("how");    // "click", "Up", "double click", "Enter" (after Down)
+        QTest::addColumn<QString>("gone");   // "open" or "chosen" folder removed, or the "disk" taken out
         QTest::addColumn<QString>("nearest");
         QTest::newRow("a removed folder's parent clicked") << "start/fx/rm/a/b"
-                                                           << "start/fx/rm/a" << true << false << "start/fx/rm/a";
-        QTest::newRow("a removed folder's parent chosen with Up")
-            << "start/fx/rm/a/b"
-            << "start/fx/rm/a" << false << false << "start/fx/rm/a";
+                                                           << "start/fx/rm/a"
+                                                           << "click"
+                                                           << "open"
+                                                           << "start/fx/rm/a";
+        QTest::newRow("a removed folder's parent chosen with Up") << "start/fx/rm/a/b"
+                                                                  << "start/fx/rm/a"
+                                                                  << "Up"
+                                                                  << "open"
+                                                                  << "start/fx/rm/a";
         QTest::newRow("a folder on a disk taken out clicked") << "other/disk"
-                                                              << "other/disk/dos" << true << true << "other";
+                                                              << "other/disk/dos"
+                                                              << "click"
+                                                              << "disk"
+                                                              << "other";
+        QTest::newRow("a removed subfolder double-clicked") << "start/fx/rm/a"
+                                                            << "start/fx/rm/a/b"
+                                                            << "double click"
+                                                            << "chosen"
+                                                            << "start/fx/rm/a";
+        QTest::newRow("a removed subfolder opened with Enter") << "start/fx/rm/a"
+                                                               << "start/fx/rm/a/b"
+                                                               << "Enter"
+                                                               << "chosen"
+                                                               << "start/fx/rm/a";
     }
 
     void afterABoxTheHighlightIsOnTheOpenFolder()
     {
         QFETCH(QString, open);
         QFETCH(QString, chosen);
-        QFETCH(bool, byMouse);
-        QFETCH(bool, diskTakenOut);
+        QFETCH(QString, how);
+        QFETCH(QString, gone);
         QFETCH(QString, nearest);
         Session s;
         for (const char *folder : {"start/fx/rm/a/b", "other/disk/uno", "other/disk/dos"})
@@ -331,18 +351,25 @@ private slots:
         main.Dir1->setPath(s.path(open));
         main.Dir1->setFocus();
         QTRY_VERIFY(main.Dir1->hasFocus());
-        if (diskTakenOut) {
+        if (gone == QLatin1String("disk")) {
             s.fakes.volumes->notReady << drive;
         } else {
-            QVERIFY(QDir(s.path(open)).removeRecursively());
+            QVERIFY(QDir(s.path(gone == QLatin1String("open") ? open : chosen)).removeRecursively());
         }
         const int row = int(entries(*main.Dir1).indexOf(s.path(chosen)));
         QVERIFY(row >= 0);
-        if (byMouse) {
+        if (how == QLatin1String("click")) {
             clickRow(*main.Dir1, row);
-        } else {
+        } else if (how == QLatin1String("double click")) {
+            doubleClickRow(*main.Dir1, row);
+        } else if (how == QLatin1String("Up")) {
             QCOMPARE(row, main.Dir1->ListIndex() - 1);
             QTest::keyClick(main.Dir1, Qt::Key_Up);
+        } else {
+            QCOMPARE(row, main.Dir1->ListIndex() + 1);
+            QTest::keyClick(main.Dir1, Qt::Key_Down);
+            QVERIFY(s.fakes.messageBox->shown.empty());
+            QTest::keyClick(main.Dir1, Qt::Key_Return);
         }
         QCOMPARE(s.fakes.messageBox->shown.size(), std::size_t(1));
         QCOMPARE(main.Dir1->Path(), QDir::cleanPath(s.path(nearest)));

@@ -52,22 +52,23 @@ record_all() {
 record_all 'Orvanto   Versión 1.0.8' walk-start-all.txt "at start"
 # The drive list dropped down by its action, as a screen reader drops it: its entries are there
 # then, and in sight; Esc closes it, and the focus stays on it.
+step "the drive list dropped down by its action"
+# The drive list's line of a walk of the main window (every state with "all") into FILE.
+drive_list_line() {
+    "$PY" "$CLIENT" walk "$APP_PID" 'Orvanto   Versión 1.0.8' "${@:2}" >"$E2E_TMP/$1" 2>"$E2E_TMP/client.err" || {
+        E2E_SEEN=$(cat "$E2E_TMP/client.err")
+        return 1
+    }
+    E2E_SEEN=$(grep "^  combo box 'Unidades' " "$E2E_TMP/$1")
+}
+dropped() { drive_list_line walk-drop.txt all && [[ "$E2E_SEEN" == *expanded* ]]; }
+closed() { drive_list_line walk-closed.txt && [[ "$E2E_SEEN" == *collapsed* ]]; }
 client act "$APP_PID" 'Orvanto   Versión 1.0.8' 'combo box' Unidades >/dev/null
-for i in $(seq 100); do
-    client walk "$APP_PID" 'Orvanto   Versión 1.0.8' all >"$E2E_TMP/walk-drop.txt"
-    grep -q "^  combo box 'Unidades' .*expanded" "$E2E_TMP/walk-drop.txt" && break
-    sleep 0.05
-done
-grep -q "^  combo box 'Unidades' .*expanded" "$E2E_TMP/walk-drop.txt" ||
-    fail "the drive list's action did not drop it down within 5 s:"$'\n'"$(cat "$E2E_TMP/walk-drop.txt")"
-xdotool key Escape
-for i in $(seq 100); do
-    client walk "$APP_PID" 'Orvanto   Versión 1.0.8' >"$E2E_TMP/walk-closed.txt"
-    grep -q "^  combo box 'Unidades' .*collapsed" "$E2E_TMP/walk-closed.txt" && break
-    sleep 0.05
-done
+wait_until "$E2E_PATIENCE" "the drive list's action to drop it down" dropped
+key Escape
+wait_until "$E2E_PATIENCE" "Esc to close the drive list" closed
 grep -q "^  combo box 'Unidades' \[[^]]*focused" "$E2E_TMP/walk-closed.txt" ||
-    fail "Esc did not close the drive list within 5 s, or took the focus from it:"$'\n'"$(cat "$E2E_TMP/walk-closed.txt")"
+    fail "Esc took the focus from the drive list:"$'\n'"$(cat "$E2E_TMP/walk-closed.txt")"
 client focus "$APP_PID" 'Orvanto   Versión 1.0.8' Tab Tab Tab Tab Tab Tab >"$E2E_TMP/focus-start.txt"
 [[ -z "${ORVANTO_A11Y_WALK:-}" ]] || { echo "=== Tab from the drive list, at start"; cat "$E2E_TMP/focus-start.txt"; } >>"$ORVANTO_A11Y_WALK"
 

@@ -33,23 +33,30 @@ lists_answer() {
 read_lists() { wait_until "$E2E_PATIENCE" "the program's lists read through the accessibility bus" lists_answer; }
 list_entries() { sed -n "s/^$1"$'\t'"//p" "$E2E_TMP/lists"; }
 
-# The entries of one list ("Archivos", "Carpetas") of the main window as a screen reader reads
-# them, into $E2E_TMP/entries, a line each: name, TAB, x y width height on the screen, TAB,
-# states. The bus may answer a moment after the window shows: asked again for up to 10 s.
-list_entries() {
-    local i
-    for i in $(seq 50); do
-        /usr/bin/python3 "$E2E_HERE/atspi_client.py" entries "$PID" "$(window_title "$WIN")" "$1" \
-            >"$E2E_TMP/entries" 2>"$E2E_TMP/entries.err" && [[ -s "$E2E_TMP/entries" ]] && return 0
-        sleep 0.2
-    done
-    fail "the list '$1' was not read over AT-SPI within 10 s: $(cat "$E2E_TMP/entries.err")"
+# The entries of one list ("Archivos", "Carpetas") of the main window with their places, as a
+# screen reader reads them, into $E2E_TMP/entries, a line each: name, TAB, x y width height on
+# the screen, TAB, every state. Asked again until the list answers with an entry.
+boxes_answer() {
+    /usr/bin/python3 "$E2E_HERE/atspi_client.py" entries "$APP_PID" "$(window_title "$MAIN")" "$1" \
+        >"$E2E_TMP/entries" 2>"$E2E_TMP/entries.err" && [[ -s "$E2E_TMP/entries" ]] && return 0
+    E2E_SEEN=$(head -n 5 "$E2E_TMP/entries.err")
+    return 1
 }
+entry_boxes() {
+    wait_until "$E2E_PATIENCE" "the entries of the list '$1' and their places, read through the accessibility bus" \
+        boxes_answer "$1"
+}
+# The names read by entry_boxes, joined by "|", for a message.
+boxed_names() { cut -f1 "$E2E_TMP/entries" | tr '\n' '|'; }
 
-# Prints the screen row through the middle of the entry named $2 of the list $1.
+# Prints the screen row through the middle of the entry named $2 of the list $1; fails when
+# the list has no such entry.
 entry_middle() {
-    list_entries "$1"
-    awk -F'\t' -v name="$2" '$1 == name { split($2, b, " "); print b[2] + int(b[4] / 2); exit }' "$E2E_TMP/entries"
+    entry_boxes "$1"
+    local y
+    y=$(awk -F'\t' -v name="$2" '$1 == name { split($2, b, " "); print b[2] + int(b[4] / 2); exit }' "$E2E_TMP/entries")
+    [[ -n "$y" ]] || fail "no entry '$2' in the list '$1': $(boxed_names)"
+    echo "$y"
 }
 
 # Clicks the file list's first entry (the list's top left corner is at 208,112 in the
@@ -57,4 +64,20 @@ entry_middle() {
 click_first_file() {
     click_in "$MAIN" 240 120
     wait_title "$MAIN" "Orvanto - Versión 1.0.8 $1"
+}
+
+# Starts the program, readable, on a drive of the test's own in a mount namespace of the
+# program's: the folder $1 mounted on $2 (below /media, where a tmpfs hides the machine's own
+# drives), the program started in it. Waits for its main window (MAIN). Within that
+# namespace, `nsenter -t "$APP_PID" -m -r` takes the disk out.
+start_readable_on_drive() {
+    e2e_doing "starting the program on a drive in a mount namespace of its own"
+    (cd / && exec unshare -m --propagation private sh -c \
+        'mount -t tmpfs orvanto-e2e /media && mkdir "$3" && mount --bind "$1" "$3" && cd "$3" && exec "$2"' \
+        sh "$1" "$ORVANTO_BIN" "$2") >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    E2E_PIDS+=("$APP_PID")
+    wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window in the mount namespace"
+    wait_painted "$MAIN"
+    xdotool keyup alt ctrl shift super
 }

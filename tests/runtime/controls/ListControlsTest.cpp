@@ -871,18 +871,36 @@ private slots:
         QToolTip::hideText();
     }
 
+    // A subfolder removed since the list was filled, opened with Enter or a double click: the
+    // box reports it, the list stays as it was, and the entry chosen and highlighted is again
+    // the open folder, put back without a Click (the failed entry is no longer the user's).
+    void openingAFolderThatHasGoneIsReportedAndTheListStays_data()
+    {
+        QTest::addColumn<bool>("byDoubleClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("a double click") << true;
+    }
+
     void openingAFolderThatHasGoneIsReportedAndTheListStays()
     {
+        QFETCH(bool, byDoubleClick);
         ShownFolderList fixture;
         Tree &tree = fixture.tree;
         Fixture &f = fixture.f;
         controls::DirListBox *dirs = fixture.dirs;
         const QStringList shown = entries(*dirs);
         const int empty = int(shown.indexOf(tree.path("empty")));
+        const int open = int(shown.indexOf(tree.path()));
         QVERIFY(::rmdir(FileNameCodec::encode(tree.path("empty")).constData()) == 0);
-        dirs->setListIndex(empty);
         dirs->setFocus();
-        QTest::keyClick(dirs, Qt::Key_Return);
+        QTRY_VERIFY(dirs->hasFocus());
+        QSignalSpy clicks(dirs, &controls::DirListBox::Click);
+        if (byDoubleClick) {
+            doubleClickRow(*dirs, empty); // its first press chooses the entry: one Click
+        } else {
+            dirs->setListIndex(empty);
+            QTest::keyClick(dirs, Qt::Key_Return);
+        }
         QCOMPARE(f.fakes.messageBox->shown.size(), std::size_t(1));
         const auto &message = f.fakes.messageBox->shown.front();
         QCOMPARE(message.title, QStringLiteral("Orvanto"));
@@ -891,6 +909,16 @@ private slots:
         QCOMPARE(dirs->Path(), tree.path());
         QCOMPARE(entries(*dirs), shown);
         QVERIFY(f.fakes.programExit->statuses.empty());
+
+        QCOMPARE(dirs->ListIndex(), open);
+        const QModelIndexList highlighted = dirs->selectionModel()->selectedIndexes();
+        QCOMPARE(highlighted.size(), qsizetype(1));
+        QCOMPARE(highlighted.front().row(), open);
+        QCOMPARE(clicks.count(), 1);
+        // The keys move on from the open folder: Down is its first subfolder again.
+        QTest::keyClick(dirs, Qt::Key_Down);
+        QCOMPARE(dirs->ListIndex(), open + 1);
+        QCOMPARE(clicks.count(), 2);
     }
 
     void driveListRaisesChangeOnlyForAnotherDrive()
