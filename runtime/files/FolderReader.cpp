@@ -141,8 +141,8 @@ std::vector<QString> read(const QString &folder, Want want, Accept accept, const
 
 std::vector<QString> FolderReader::subfolders(const QString &folder, const Progress &progress)
 {
-    return read(
-        folder, Want::Folders, [](const char *, qsizetype) { return true; }, progress);
+    const auto everyName = [](const char *, qsizetype) { return true; };
+    return read(folder, Want::Folders, everyName, progress);
 }
 
 std::vector<QString> FolderReader::files(const QString &folder, const NamePattern &pattern, const Progress &progress)
