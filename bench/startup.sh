@@ -72,10 +72,10 @@ measure "$E2E_TMP/big" "100,000 entries, 10,000 icons"
 if $huge; then
     rm -rf "$E2E_TMP/big"
     make_folder "$E2E_TMP/huge" 300000
-    measure "$E2E_TMP/huge" "300,000 entries, 30,000 icons, local disk ($(findmnt -no FSTYPE -T "$E2E_TMP"))"
+    measure "$E2E_TMP/huge" "300,000 entries, 30,000 icons, local disk ($(findmnt -no FSTYPE -T "$E2E_TMP" | head -n1))"
     rm -rf "$E2E_TMP/huge"
     memory=$(mktemp -d /dev/shm/orvanto-startup.XXXXXX)
     trap 'rm -rf "$memory"; e2e_cleanup' EXIT
     make_folder "$memory/huge" 300000
-    measure "$memory/huge" "300,000 entries, 30,000 icons, in memory ($(findmnt -no FSTYPE -T "$memory"))"
+    measure "$memory/huge" "300,000 entries, 30,000 icons, in memory ($(findmnt -no FSTYPE -T "$memory" | head -n1))"
 fi
