@@ -90,11 +90,6 @@ void BackgroundSnapshot::wait() const
         read_.wait();
 }
 
-bool BackgroundSnapshot::done() const
-{
-    return !read_.valid() || read_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
 FolderSnapshot BackgroundSnapshot::take()
 {
     order_->decide(std::nullopt);

@@ -31,8 +31,6 @@ public:
     void sortIn(const QLocale &locale);
     // Waits for the read (and the sort, when sortIn() came first) to end.
     void wait() const;
-    // Whether wait() would return at once: the read (and the sort asked for) has ended.
-    bool done() const;
     // Waits as wait() does and hands over what the read found; once only. A read that could
     // not be made (no thread, no memory) comes back as a snapshot that failed.
     FolderSnapshot take();

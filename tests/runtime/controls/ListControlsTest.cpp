@@ -555,11 +555,10 @@ private slots:
         QVERIFY(entries(dirs).contains(linked.start() + QStringLiteral("/link.ico")));
     }
 
-    // Built while their folder is still being read ahead, the lists leave the wait for the read
-    // to the event loop (their window asks to be shown first), unless they are asked anything
-    // before then: either way they show the folder, and the folder list raises no Change for
-    // its first folder, as none is raised for one filled at once. A read that has ended is
-    // taken at once (listsBuiltInTheFolderReadAheadShowWhatTheReadFound).
+    // Built while their folder is still read ahead, the lists leave the wait for the read to
+    // the event loop (their window asks to be shown first), unless they are asked anything
+    // before then: either way they show what the read found, and the folder list raises no
+    // Change for its first folder, as none is raised for one filled at once.
     void listsBuiltWhileTheirFolderIsReadAheadFillFromTheEventLoop_data()
     {
         QTest::addColumn<bool>("askedFirst");
@@ -572,8 +571,7 @@ private slots:
         QFETCH(bool, askedFirst);
         const LinkedOutside linked;
         Fixture f;
-        // A read still under way: it ends only once the locale to sort by is given, or none.
-        f.runtime.folders().readAhead(std::make_unique<files::BackgroundSnapshot>(linked.start()));
+        f.runtime.folders().readAhead(linked.readAheadThenTurn());
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(linked.start()));
         const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
