@@ -63,24 +63,17 @@ DirListBox::DirListBox(const core::ControlDef & /*definition*/, QWidget *parent,
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { openEntry(index.row()); });
     // Start where the process stands; a folder that cannot be read gives way to the root.
-    const auto fill = [this] {
-        for (const QString &start : {files::FolderReader::currentFolder(), QDir::homePath(), QDir::rootPath()}) {
-            try {
-                setPath(start);
-                break;
-            } catch (const base::RuntimeError &) {
-            }
+    for (const QString &start : {files::FolderReader::currentFolder(), QDir::homePath(), QDir::rootPath()}) {
+        try {
+            setPath(start);
+            break;
+        } catch (const base::RuntimeError &) {
         }
-    };
-    if (runtime_.folders().readsAhead(files::FolderReader::currentFolder()))
-        fillFromEventLoop(fill);
-    else
-        fill();
+    }
 }
 
 QString DirListBox::Path() const
 {
-    fillNow();
     return QDir::toNativeSeparators(path_);
 }
 
@@ -88,7 +81,6 @@ void DirListBox::setPath(const QString &path)
 {
     if (path.trimmed().isEmpty())
         throw base::RuntimeError(base::ErrorNumber::PathNotFound, path);
-    fillNow();
     const BusyCursor busy;
     const std::vector<files::Volume> volumes = volumes_.volumes();
     const auto named =
@@ -129,7 +121,6 @@ void DirListBox::setPath(const QString &path)
 
 void DirListBox::checkDrive()
 {
-    fillNow();
     if (!volume_)
         return;
     const std::vector<files::Volume> volumes = volumes_.volumes(); // read again: a disk may have gone since
@@ -139,7 +130,6 @@ void DirListBox::checkDrive()
 
 void DirListBox::openNearestFolder()
 {
-    fillNow();
     QString folder = path_;
     try {
         checkDrive();

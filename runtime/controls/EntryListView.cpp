@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QPainter>
 #include <QShowEvent>
-#include <QSignalBlocker>
 
 namespace controls {
 
@@ -48,40 +47,19 @@ bool EntryListView::event(QEvent *event)
     return QListView::event(event);
 }
 
-void EntryListView::fillFromEventLoop(std::function<void()> fill)
-{
-    pendingFill_ = std::move(fill);
-    // Posted before the window is shown, so it comes before the layout the showing posts.
-    QMetaObject::invokeMethod(
-        this, [this] { fillNow(); }, Qt::QueuedConnection);
-}
-
-void EntryListView::fillNow() const
-{
-    if (!pendingFill_)
-        return;
-    const std::function<void()> fill = std::move(pendingFill_);
-    pendingFill_ = nullptr;
-    const QSignalBlocker quiet(const_cast<EntryListView *>(this)); // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    fill();
-}
-
 int EntryListView::ListCount() const
 {
-    fillNow();
     return model_->rowCount();
 }
 
 int EntryListView::ListIndex() const
 {
-    fillNow();
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 void EntryListView::setListIndex(int index)
 {
-    fillNow();
     if (index < -1 || index >= ListCount())
         throw base::RuntimeError(base::ErrorNumber::InvalidCall, QString::number(index));
     if (index == -1)

@@ -7,7 +7,6 @@
 
 #include <QListView>
 
-#include <functional>
 #include <vector>
 
 namespace controls {
@@ -33,23 +32,8 @@ signals:
 protected:
     // Lays the entries out just after the list is shown, not as it is shown (see the source).
     bool event(QEvent *event) override;
-    const ListEntryModel &entries() const
-    {
-        fillNow();
-        return *model_;
-    }
-    ListEntryModel &entries()
-    {
-        fillNow();
-        return *model_;
-    }
-    // The list's first fill, when it would wait for a folder still being read: run from the
-    // event loop, after the window that holds the list has asked to be shown, so that the
-    // window system's work on the window and the read go on together; or at once, when the
-    // list is asked anything before then. What the fill raises is not raised.
-    void fillFromEventLoop(std::function<void()> fill);
-    // Runs that fill, if it is still to come.
-    void fillNow() const;
+    const ListEntryModel &entries() const noexcept { return *model_; }
+    ListEntryModel &entries() noexcept { return *model_; }
     // Refills the list without raising Click; `current` becomes the current row (-1: none).
     void refill(std::vector<ListEntryModel::Entry> entries, int current);
     void focusInEvent(QFocusEvent *event) override;
@@ -62,7 +46,6 @@ protected:
 
 private:
     ListEntryModel *model_;
-    mutable std::function<void()> pendingFill_;
     bool quiet_ = false;    // refilling or focusing: no Click
     bool focusing_ = false; // taking the focus: no entry is made current
 };

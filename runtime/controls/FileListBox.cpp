@@ -17,17 +17,11 @@ FileListBox::FileListBox(const core::ControlDef &definition, QWidget *parent, co
     : EntryListView(parent), runtime_(runtime), pattern_(QString::fromUtf8(definition.pattern)), matcher_(pattern_)
 {
     path_ = files::FolderReader::currentFolder();
-    const auto fill = [this] {
-        try {
-            setPath(path_);
-        } catch (const base::RuntimeError &) {
-            // The current folder cannot be read: the list starts empty there.
-        }
-    };
-    if (runtime_.folders().readsAhead(path_))
-        fillFromEventLoop(fill);
-    else
-        fill();
+    try {
+        setPath(path_);
+    } catch (const base::RuntimeError &) {
+        // The current folder cannot be read: the list starts empty there.
+    }
 }
 
 QString FileListBox::Path() const
@@ -37,7 +31,6 @@ QString FileListBox::Path() const
 
 void FileListBox::setPattern(const QString &pattern)
 {
-    fillNow();
     pattern_ = pattern;
     matcher_ = files::NamePattern(pattern_);
     setPath(path_);
@@ -47,7 +40,6 @@ void FileListBox::setPath(const QString &path)
 {
     if (path.trimmed().isEmpty())
         throw base::RuntimeError(base::ErrorNumber::PathNotFound, path);
-    fillNow();
     const BusyCursor busy;
     const QString folder = files::FolderReader::resolve(path_, path);
     std::vector<QString> names = runtime_.folders().files(folder, matcher_, BusyCursor::tick);

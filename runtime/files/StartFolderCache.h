@@ -23,9 +23,6 @@ public:
     // Hands over a read under way; it replaces one not yet used up. The first call that
     // asks for another folder gives it up.
     void readAhead(std::unique_ptr<BackgroundSnapshot> read);
-    // Whether a read of `folder` was handed over and is not taken yet: a list that starts there
-    // may wait for it from the event loop, once its window has asked to be shown.
-    bool readsAhead(const QString &folder) const { return pending_ && pending_->folder() == folder; }
 
     // As FolderReader::subfolders() and FolderReader::files(), and with their errors and
     // their reports of progress, but sorted in the lists' order (NameOrder).

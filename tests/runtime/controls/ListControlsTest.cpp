@@ -555,45 +555,6 @@ private slots:
         QVERIFY(entries(dirs).contains(linked.start() + QStringLiteral("/link.ico")));
     }
 
-    // Built while their folder is still read ahead, the lists leave the wait for the read to
-    // the event loop (their window asks to be shown first), unless they are asked anything
-    // before then: either way they show what the read found, and the folder list raises no
-    // Change for its first folder, as none is raised for one filled at once.
-    void listsBuiltWhileTheirFolderIsReadAheadFillFromTheEventLoop_data()
-    {
-        QTest::addColumn<bool>("askedFirst");
-        QTest::newRow("filled from the event loop") << false;
-        QTest::newRow("asked before the event loop") << true;
-    }
-
-    void listsBuiltWhileTheirFolderIsReadAheadFillFromTheEventLoop()
-    {
-        QFETCH(bool, askedFirst);
-        const LinkedOutside linked;
-        Fixture f;
-        f.runtime.folders().readAhead(linked.readAheadThenTurn());
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(linked.start()));
-        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
-        controls::FileListBox files(kFileDef, &f.window, f.runtime);
-        controls::DirListBox dirs(kDirDef, &f.window, f.runtime);
-        QSignalSpy changes(&dirs, &controls::DirListBox::Change);
-        QVERIFY(f.runtime.folders().readsAhead(linked.start())); // built without waiting for it
-        if (askedFirst) {
-            QCOMPARE(files.ListCount(), 2);
-            QCOMPARE(dirs.Path(), linked.start());
-        } else {
-            QCoreApplication::sendPostedEvents();
-        }
-        QVERIFY(!f.runtime.folders().readsAhead(linked.start()));
-        QCOMPARE(entries(files), (QStringList{"here.ico", "link.ico"}));
-        QVERIFY(entries(dirs).contains(linked.start() + QStringLiteral("/sub")));
-        QVERIFY(!entries(dirs).contains(linked.start() + QStringLiteral("/link.ico")));
-        QCoreApplication::sendPostedEvents(); // nothing more comes of the fill asked for
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(files.ListCount(), 2);
-    }
-
     void folderListShowsTheChainThenTheSubfolders()
     {
         Tree tree;
