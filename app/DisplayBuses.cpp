@@ -19,12 +19,9 @@ namespace {
 #if ORVANTO_HAVE_XCB
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_atom_t atom(xcb_connection_t *connection, const QByteArray &name)
+xcb_atom_t atom(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()),
-                              nullptr),
-        &std::free);
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? xcb_atom_t(reply->atom) : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -64,28 +61,45 @@ QByteArray machineId()
 
 DisplayBuses DisplayBuses::read(const char *display)
 {
-    DisplayBuses buses;
 #if ORVANTO_HAVE_XCB
     if (!display || !*display)
-        return buses;
+        return {};
     xcb_connection_t *connection = xcb_connect(display, nullptr);
     const auto disconnect = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>(connection, &xcb_disconnect);
-    if (xcb_connection_has_error(connection) != 0)
+    return read(connection);
+#else
+    Q_UNUSED(display);
+    return {};
+#endif
+}
+
+DisplayBuses DisplayBuses::read(xcb_connection_t *connection)
+{
+    DisplayBuses buses;
+#if ORVANTO_HAVE_XCB
+    if (!connection || xcb_connection_has_error(connection) != 0)
         return buses;
     const passwd *user = getpwuid(getuid());
     const QByteArray machine = machineId();
     if (!user || machine.isEmpty())
         return buses;
-    const xcb_atom_t selection =
-        atom(connection, "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + '_' + machine);
-    if (selection == XCB_ATOM_NONE)
+    // Both names asked at once: one wait for the server, not two.
+    const QByteArray selectionName = "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + '_' + machine;
+    const QByteArray addressName = "_DBUS_SESSION_BUS_ADDRESS";
+    const xcb_intern_atom_cookie_t selectionCookie =
+        xcb_intern_atom(connection, 1, uint16_t(selectionName.size()), selectionName.constData());
+    const xcb_intern_atom_cookie_t addressCookie =
+        xcb_intern_atom(connection, 1, uint16_t(addressName.size()), addressName.constData());
+    const xcb_atom_t selection = atom(connection, selectionCookie);
+    const xcb_atom_t address = atom(connection, addressCookie);
+    if (selection == XCB_ATOM_NONE || address == XCB_ATOM_NONE)
         return buses;
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr), &std::free);
     if (owner)
-        buses.sessionBus = stringProperty(connection, owner->owner, atom(connection, "_DBUS_SESSION_BUS_ADDRESS"));
+        buses.sessionBus = stringProperty(connection, owner->owner, address);
 #else
-    Q_UNUSED(display);
+    Q_UNUSED(connection);
 #endif
     return buses;
 }

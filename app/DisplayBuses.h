@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+struct xcb_connection_t; // from <xcb/xcb.h>
+
 namespace app {
 
 // Outside a desktop session's environment the session bus may still be found through the X
@@ -14,6 +16,8 @@ class DisplayBuses {
 public:
     // Reads what `display` names; an empty address where it names none or cannot be reached.
     static DisplayBuses read(const char *display);
+    // The same over a connection to the display that is open already.
+    static DisplayBuses read(xcb_connection_t *connection);
 
     QByteArray sessionBus;
 };

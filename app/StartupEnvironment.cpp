@@ -46,7 +46,27 @@ bool privateFolder(const QByteArray &folder, uid_t user)
     return folder.startsWith('/') && ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == user && (info.st_mode & 07777) == 0700;
 }
+
+bool isSocket(const QByteArray &path)
+{
+    struct stat info = {};
+    return ::stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 #endif
+
+// The handler before quietOnRuntimeFolder, to which everything else goes.
+QtMessageHandler handlerBefore = nullptr;
+
+// While the toolkit starts with no runtime folder named: what it says of the folder it
+// looks for goes unsaid; everything else is said as before.
+void quietOnRuntimeFolder(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // Warnings, and the errors of the folder it cannot make.
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    if (handlerBefore)
+        handlerBefore(type, context, message);
+}
 
 #if ORVANTO_HAVE_XCB
 // Whether Qt can find a platform plugin for Wayland (Debian's qt6-wayland), looked for where
@@ -107,8 +127,32 @@ bool waylandReachable(const char *name)
 StartupEnvironment::StartupEnvironment()
 {
     ensureListableWorkingFolder();
-    keepToolkitFromWriting();
     checkDisplay();
+    keepToolkitFromWriting();
+#if ORVANTO_HAVE_XCB
+    if (display_)
+        xcb_disconnect(display_);
+    display_ = nullptr;
+#endif
+}
+
+StartupEnvironment::~StartupEnvironment()
+{
+    toolkitStarted();
+}
+
+void StartupEnvironment::toolkitStarted()
+{
+    if (forStartOnly_.empty())
+        return;
+    qInstallMessageHandler(handlerBefore);
+    for (const Saved &saved : forStartOnly_) {
+        if (saved.set)
+            qputenv(saved.name, saved.value);
+        else
+            qunsetenv(saved.name);
+    }
+    forStartOnly_.clear();
 }
 
 void StartupEnvironment::ensureListableWorkingFolder()
@@ -135,47 +179,66 @@ void StartupEnvironment::keepToolkitFromWriting()
 {
 #if defined(Q_OS_LINUX)
     // Outside a desktop session (su, ssh, a bare X server) the toolkit would write on its own:
-    // Qt creates /tmp/runtime-$USER when XDG_RUNTIME_DIR is not set (and falls back to it
-    // when the variable names a folder it cannot use), and the D-Bus library starts a
-    // message bus of its own (dbus-launch, which writes under the home folder) when no
-    // session bus is named. The first is avoided where the system made the user a runtime
-    // folder; the second always.
-    //
-    // What asks for the runtime folder is the toolkit's test for running inside a Flatpak
-    // sandbox (a file "flatpak-info" in it), made when the platform starts and again when
-    // a web address is opened; a sandbox always names its runtime folder, so outside one
-    // any private folder answers the same. It must already be there, belong to the user
-    // and be theirs alone (mode 0700, no link), or the toolkit warns and makes its own:
-    // the session's folder where the system made one, else the home folder when it is
-    // private (as root's is, and a new user's on Debian 12 and later).
-    const uid_t user = geteuid();
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray session = "/run/user/" + QByteArray::number(user);
-        for (const QByteArray &folder : {session, qgetenv("HOME")}) {
-            // A folder that holds that file would tell the toolkit it runs in a sandbox.
-            if (privateFolder(folder, user) && ::access((folder + "/flatpak-info").constData(), F_OK) != 0) {
-                qputenv("XDG_RUNTIME_DIR", folder);
-                break;
-            }
-        }
-    }
+    // Qt before 6.8 creates a runtime folder of its own when XDG_RUNTIME_DIR names none, and
+    // the D-Bus library starts a message bus of its own (dbus-launch, which writes under the
+    // home folder) when no session bus is named. Neither is let happen, and nothing the
+    // program changes for it reaches the programs it starts: the runtime folder is never
+    // named, and the bus named is the user's own, or none.
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtimeFolder.startsWith('/'))
+        quietRuntimeFolderLookup();
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
         // D-Bus looks for the session's bus in the runtime folder before it launches one.
-        const QByteArray bus = qgetenv("XDG_RUNTIME_DIR") + "/bus";
-        struct stat info = {};
-        if (::stat(bus.constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
-            useBusesOfDisplay();
+        if (!runtimeFolder.startsWith('/') || !isSocket(runtimeFolder + "/bus"))
+            useBusesOfSession();
     }
 #endif
 }
 
-void StartupEnvironment::useBusesOfDisplay()
+void StartupEnvironment::quietRuntimeFolderLookup()
 {
+#if defined(Q_OS_LINUX)
+    // What asks for the runtime folder is Qt 6.4's test for running inside a Flatpak sandbox
+    // (a file "flatpak-info" in it), made while the platform starts and again when a web
+    // address is opened; a sandbox always names its runtime folder, so outside one no
+    // folder answers otherwise. With none named the toolkit says so on the terminal and
+    // makes "runtime-USER" in the temporary folder. No folder of the user's alone can be
+    // counted on to be there (a home readable by others, no home at all), and none may be
+    // made: so for the toolkit's start alone the temporary folder is the null device, in
+    // which nothing can be made, and what the toolkit says of the runtime folder meanwhile
+    // goes unsaid. toolkitStarted() puts both back before the program can start another;
+    // web addresses are then opened without the toolkit's test (QtUrlOpener).
+    for (const char *name : {"TMPDIR", "XDG_RUNTIME_DIR"})
+        forStartOnly_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    qputenv("TMPDIR", "/dev/null");
+    // An empty or relative name counts as none; a relative one might be made in the current folder.
+    qunsetenv("XDG_RUNTIME_DIR");
+    handlerBefore = qInstallMessageHandler(quietOnRuntimeFolder);
+#endif
+}
+
+void StartupEnvironment::useBusesOfSession()
+{
+#if defined(Q_OS_LINUX)
+    // Where a session runs for the user, its bus is in the system's session folder, where
+    // D-Bus looks only when that folder is named as the runtime folder.
+    const QByteArray session = "/run/user/" + QByteArray::number(geteuid());
+    if (!qgetenv("XDG_RUNTIME_DIR").startsWith('/') && privateFolder(session, geteuid()) &&
+        isSocket(session + "/bus")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + session + "/bus");
+        return;
+    }
+#endif
     // Where the D-Bus library would launch a bus, it first takes one that the X display names
     // (X11 autolaunch); that one is taken here, and none is launched. A screen reader finds the
     // program only through a session bus: Qt asks it for the accessibility bus, and reads the
     // root window's address of that bus only once a session bus is connected.
+#if ORVANTO_HAVE_XCB
+    const QByteArray published =
+        (display_ ? DisplayBuses::read(display_) : DisplayBuses::read(std::getenv("DISPLAY"))).sessionBus;
+#else
     const QByteArray published = DisplayBuses::read(std::getenv("DISPLAY")).sessionBus;
+#endif
     qputenv("DBUS_SESSION_BUS_ADDRESS", published.isEmpty() ? QByteArray("disabled:") : published);
 }
 
@@ -206,11 +269,13 @@ void StartupEnvironment::checkDisplay()
         problem_ = QStringLiteral("no hay pantalla: la variable DISPLAY no está definida");
         return;
     }
-    xcb_connection_t *connection = xcb_connect(display, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!reachable)
+    // Kept open for reading the buses the display names, if need be: one connection for both.
+    display_ = xcb_connect(display, nullptr);
+    if (xcb_connection_has_error(display_) != 0) {
+        xcb_disconnect(display_);
+        display_ = nullptr;
         problem_ = QStringLiteral("no se puede abrir la pantalla %1").arg(QString::fromLocal8Bit(display));
+    }
 #endif
 }
 

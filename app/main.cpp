@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     // that StartupEnvironment and the toolkit make to it.
     auto startFolder = std::make_unique<files::BackgroundSnapshot>(files::FolderReader::currentFolder(),
                                                                    app::Application::startupFilePattern());
-    const app::StartupEnvironment environment;
+    app::StartupEnvironment environment;
     if (const QString problem = environment.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "orvanto: %s\n", problem.toLocal8Bit().constData());
         return 1;
@@ -51,6 +51,8 @@ int main(int argc, char *argv[])
     // The process's locale is set up now: the names read ahead may be sorted by it.
     startFolder->sortIn(files::NameOrder::locale());
     fontConfig.wait();
+    // Now that no thread of the program reads the environment.
+    environment.toolkitStarted();
     // The program speaks Spanish whatever the user's locale, and so do the toolkit's own
     // texts (the colour dialog's buttons and labels).
     QTranslator toolkitTexts;

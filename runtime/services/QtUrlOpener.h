@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Web addresses opened through QDesktopServices.
+// Web addresses handed to the desktop, through QDesktopServices or its launcher.
 #pragma once
 
 #include "UrlOpener.h"

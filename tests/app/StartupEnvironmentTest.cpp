@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The program starts in a folder it can list, whatever folder it was started in, on the
-// platform the displays it is given allow, and names the toolkit a runtime folder where a
-// private one is there.
+// platform the displays it is given allow, and keeps the toolkit from making a runtime folder
+// of its own without naming it one.
 #include "app/StartupEnvironment.h"
 
 #include "HeldToPermissions.h"
 
 #include <QLibraryInfo>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/socket.h>
@@ -57,59 +58,83 @@ private slots:
         QVERIFY(environment.problem().isEmpty()); // offscreen was named: no display needed
     }
 
-    // Outside a session no runtime folder is named: the home folder is named when it is the
-    // user's alone, so that the toolkit makes none of its own; any other is left alone.
-    void namesAPrivateHomeAsTheRuntimeFolder_data()
+    // Outside a session no runtime folder is named (unset, empty or relative): while the toolkit
+    // starts, its own look for one (Qt's, called here as Qt calls it) says nothing and makes
+    // nothing, in the temporary folder or the current one, and what else is said is said; once
+    // it has started, both variables are as they were, set or not. A folder named is left alone.
+    void quietsTheToolkitsRuntimeFolderLookup_data()
     {
-        QTest::addColumn<QString>("home");
-        QTest::addColumn<bool>("named");
-        QTest::newRow("private") << "private" << true;
-        QTest::newRow("readable by others") << "shared" << false;
-        QTest::newRow("a link to a private folder") << "link" << false;
-        QTest::newRow("holding the sandbox's marker") << "marker" << false;
-        QTest::newRow("a relative path") << "relative" << false;
+        QTest::addColumn<QString>("runtime"); // "unset", "", a relative name, or "private"
+        QTest::addColumn<bool>("tmpSet");
+        QTest::newRow("unset") << "unset" << true;
+        QTest::newRow("unset, no TMPDIR") << "unset" << false;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("relative") << "run" << true;
+        QTest::newRow("a private folder named") << "private" << true;
     }
 
-    void namesAPrivateHomeAsTheRuntimeFolder()
+    void quietsTheToolkitsRuntimeFolderLookup()
     {
-        QFETCH(QString, home);
-        QFETCH(bool, named);
-        const QString session = QStringLiteral("/run/user/%1").arg(geteuid());
-        if (QFileInfo(session).isDir())
-            QSKIP("the system made this user a session folder, which comes first");
+        QFETCH(QString, runtime);
+        QFETCH(bool, tmpSet);
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("home"));
-        QVERIFY(QDir().mkdir(folder));
-        const auto privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-        QVERIFY(QFile::setPermissions(folder, home == QLatin1String("shared")
-                                                  ? privateMode | QFileDevice::ReadOther | QFileDevice::ExeOther
-                                                  : privateMode));
-        QString given = folder;
-        if (home == QLatin1String("link")) {
-            given = dir.filePath(QStringLiteral("link"));
-            QVERIFY(QFile::link(folder, given));
-        } else if (home == QLatin1String("marker")) {
-            QFile marker(folder + QStringLiteral("/flatpak-info"));
-            QVERIFY(marker.open(QIODevice::WriteOnly));
-        } else if (home == QLatin1String("relative")) {
-            given = QDir::current().relativeFilePath(folder);
+        const QString tmp = dir.filePath(QStringLiteral("tmp"));
+        const QString work = dir.filePath(QStringLiteral("work"));
+        const QString own = dir.filePath(QStringLiteral("own"));
+        QVERIFY(QDir().mkdir(tmp) && QDir().mkdir(work) && QDir().mkdir(own));
+        QVERIFY(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString oldFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const QStringList names = {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("TMPDIR")};
+        QHash<QString, QByteArray> saved;
+        for (const QString &name : names) {
+            if (qEnvironmentVariableIsSet(name.toLatin1().constData()))
+                saved.insert(name, qgetenv(name.toLatin1().constData()));
         }
-        const QByteArray oldHome = qgetenv("HOME");
-        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        qputenv("HOME", given.toLocal8Bit());
-        qunsetenv("XDG_RUNTIME_DIR");
-
-        const app::StartupEnvironment environment;
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-
-        qputenv("HOME", oldHome);
-        if (hadRuntime)
-            qputenv("XDG_RUNTIME_DIR", oldRuntime);
-        else
+        if (runtime == QLatin1String("unset"))
             qunsetenv("XDG_RUNTIME_DIR");
-        QCOMPARE(runtime, named ? given : QString());
+        else
+            qputenv("XDG_RUNTIME_DIR", (runtime == QLatin1String("private") ? own : runtime).toLocal8Bit());
+        const bool runtimeSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        if (tmpSet)
+            qputenv("TMPDIR", tmp.toLocal8Bit());
+        else
+            qunsetenv("TMPDIR");
+        said().clear();
+        const QtMessageHandler before = qInstallMessageHandler(record);
+
+        QString found;
+        QStringList during;
+        {
+            app::StartupEnvironment environment;
+            found = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            qWarning("something else");
+            during = said();
+            environment.toolkitStarted();
+        }
+        const bool runtimeSetAfter = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const QByteArray runtimeAfter = qgetenv("XDG_RUNTIME_DIR");
+        const bool tmpSetAfter = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray tmpAfter = qgetenv("TMPDIR");
+
+        qInstallMessageHandler(before);
+        QDir::setCurrent(oldFolder);
+        for (const QString &name : names) {
+            if (saved.contains(name))
+                qputenv(name.toLatin1().constData(), saved.value(name));
+            else
+                qunsetenv(name.toLatin1().constData());
+        }
+        QCOMPARE(during, QStringList{QStringLiteral("something else")});
+        QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        if (runtime == QLatin1String("private"))
+            QCOMPARE(found, own);
+        QCOMPARE(runtimeSetAfter, runtimeSet);
+        QCOMPARE(runtimeAfter, runtimeBefore);
+        QCOMPARE(tmpSetAfter, tmpSet);
+        QCOMPARE(tmpAfter, tmpSet ? tmp.toLocal8Bit() : QByteArray());
     }
 
     // The platform asked of Qt, or the one line that says why the program cannot start, for
@@ -192,6 +217,16 @@ private slots:
     }
 
 private:
+    static QStringList &said()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void record(QtMsgType /*type*/, const QMessageLogContext & /*context*/, const QString &message)
+    {
+        said() << message;
+    }
+
     // A Unix socket listening at the path, as a compositor's; -1 if it cannot be made.
     static int listeningSocket(const QByteArray &path)
     {

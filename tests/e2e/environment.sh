@@ -4,7 +4,7 @@
 # still reads right, and so with a locale that is not Spanish or that the system lacks;
 # started in a folder that was removed, it starts all the same; started among libraries of
 # the names it links, it loads none of them; outside a desktop session it prints nothing and
-# makes no runtime folder; when the display goes away the program ends at once, non-zero.
+# makes no runtime folder, whatever the home; when the display goes away the program ends at once, non-zero.
 source "$(dirname "$0")/lib.sh"
 
 check_refused() {
@@ -56,10 +56,13 @@ close_main "exit when started among stand-in libraries"
 # Outside a desktop session (su, sudo: no runtime folder named) the program prints nothing more
 # than it does inside one in the same locale (nothing at all in a UTF-8 locale; newer toolkits
 # say that they switch a locale that is not UTF-8 to UTF-8, session or not), and no runtime
-# folder is made in the temporary folder.
+# folder is made in the temporary folder: whatever the home, private (as root's, and a new
+# user's since Debian 12), readable by others (homes made before Debian 12) or none at all (the
+# user nobody's).
 step "outside a desktop session"
-mkdir -p "$E2E_TMP/fuera"/{home,tmp} "$E2E_TMP/dentro"
-chmod 0700 "$E2E_TMP/fuera/home" "$E2E_TMP/dentro"
+mkdir -p "$E2E_TMP/fuera"/{private,shared,tmp} "$E2E_TMP/dentro"
+chmod 0700 "$E2E_TMP/fuera/private" "$E2E_TMP/dentro"
+chmod 0755 "$E2E_TMP/fuera/shared"
 start_and_close() { # LOG ENV...: the program started with the environment, its window closed
     local log=$1
     shift
@@ -70,15 +73,16 @@ start_and_close() { # LOG ENV...: the program started with the environment, its 
     close_main "exit with $*"
 }
 for locale in C.UTF-8 es_ES.ISO-8859-1; do
-    start_and_close "$E2E_TMP/inside.log" XDG_RUNTIME_DIR="$E2E_TMP/dentro" LC_ALL=$locale HOME="$E2E_TMP/fuera/home" \
+    start_and_close "$E2E_TMP/inside.log" XDG_RUNTIME_DIR="$E2E_TMP/dentro" LC_ALL=$locale HOME="$E2E_TMP/fuera/private" \
         TMPDIR="$E2E_TMP/fuera/tmp"
     [[ $locale != *UTF-8 || ! -s "$E2E_TMP/inside.log" ]] || fail "printed with LC_ALL=$locale: $(cat "$E2E_TMP/inside.log")"
-    start_and_close "$E2E_TMP/app.log" -u XDG_RUNTIME_DIR LC_ALL=$locale HOME="$E2E_TMP/fuera/home" \
-        TMPDIR="$E2E_TMP/fuera/tmp"
-    cmp -s "$E2E_TMP/inside.log" "$E2E_TMP/app.log" ||
-        fail "printed outside a session with LC_ALL=$locale: $(diff "$E2E_TMP/inside.log" "$E2E_TMP/app.log")"
-    made=$(find "$E2E_TMP/fuera" -mindepth 2)
-    [[ -z "$made" ]] || fail "made outside a session with LC_ALL=$locale: $made"
+    for home in "$E2E_TMP/fuera/private" "$E2E_TMP/fuera/shared" /nonexistent; do
+        start_and_close "$E2E_TMP/app.log" -u XDG_RUNTIME_DIR LC_ALL=$locale HOME="$home" TMPDIR="$E2E_TMP/fuera/tmp"
+        cmp -s "$E2E_TMP/inside.log" "$E2E_TMP/app.log" ||
+            fail "printed outside a session with LC_ALL=$locale, home $home: $(diff "$E2E_TMP/inside.log" "$E2E_TMP/app.log")"
+        made=$(find "$E2E_TMP/fuera" -mindepth 2)
+        [[ -z "$made" ]] || fail "made outside a session with LC_ALL=$locale, home $home: $made"
+    done
 done
 step "the display goes away"
 # The display goes away under a running program: it must end, not hang or spin.

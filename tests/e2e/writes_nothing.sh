@@ -6,7 +6,8 @@
 # strace, nothing may be created, written, renamed or removed anywhere, no file opened for
 # writing and no program started; afterwards the folders are as empty as before and the
 # icons untouched. Then once more outside a session (no runtime folder named, as under su or
-# sudo): nothing made there either, and nothing printed.
+# sudo), with a private home and with one others may read: nothing made there either, and
+# nothing printed.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -120,27 +121,30 @@ after=$(cd "$icons" && ls -lA --time-style=full-iso && md5sum ./*)
 
 step "outside a session"
 # Outside a session (su, sudo, ssh) no runtime folder is named; the toolkit would make one
-# in the temporary folder. The home folder is private, as root's is. Nothing may be made,
-# there or anywhere, and the program says nothing.
-outside="$E2E_TMP/fuera"
-mkdir -p "$outside"/{home,tmp}
-chmod 0700 "$outside/home"
-(cd "$icons" && exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XDG_RUNTIME_DIR \
-    -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
-    HOME="$outside/home" TMPDIR="$outside/tmp" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    strace -ff -qq -o "$E2E_TMP/outside" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
-APP_PID=$!
-E2E_PIDS+=("$APP_PID")
-wait_until "$E2E_PATIENCE" "strace to start the program outside a session" has_child "$APP_PID"
-wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window outside a session" "$(pgrep -P "$APP_PID")"
-click_in "$MAIN" 240 120
-wait_title "$MAIN" "Orvanto - Versión 1.0.8 azul.ico"
-close_main "exit status outside a session"
-offences=$(offences_in "$E2E_TMP/outside")
-[[ -z "$offences" ]] || fail "outside a session, the program wrote or started something:
+# in the temporary folder. The home folder is private, as root's is, or readable by others, as
+# homes made before Debian 12 are. Nothing may be made, there or anywhere, and the program says
+# nothing.
+for mode in 0700 0755; do
+    outside="$E2E_TMP/fuera-$mode"
+    mkdir -p "$outside"/{home,tmp}
+    chmod "$mode" "$outside/home"
+    (cd "$icons" && exec env -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XDG_RUNTIME_DIR \
+        -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+        HOME="$outside/home" TMPDIR="$outside/tmp" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -ff -qq -o "$E2E_TMP/outside-$mode" -e trace=%file,memfd_create,bind "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    E2E_PIDS+=("$APP_PID")
+    wait_until "$E2E_PATIENCE" "strace to start the program outside a session (home $mode)" has_child "$APP_PID"
+    wait_window MAIN '^Orvanto   Versión 1\.0\.8$' "the main window outside a session (home $mode)" "$(pgrep -P "$APP_PID")"
+    click_in "$MAIN" 240 120
+    wait_title "$MAIN" "Orvanto - Versión 1.0.8 azul.ico"
+    close_main "exit status outside a session (home $mode)"
+    offences=$(offences_in "$E2E_TMP/outside-$mode")
+    [[ -z "$offences" ]] || fail "outside a session (home $mode), the program wrote or started something:
 $offences"
-left=$(find "$outside" -mindepth 2)
-[[ -z "$left" ]] || fail "left behind outside a session: $left"
-[[ ! -s "$E2E_TMP/app.log" ]] || fail "the program printed outside a session: $(cat "$E2E_TMP/app.log")"
+    left=$(find "$outside" -mindepth 2)
+    [[ -z "$left" ]] || fail "left behind outside a session (home $mode): $left"
+    [[ ! -s "$E2E_TMP/app.log" ]] || fail "the program printed outside a session (home $mode): $(cat "$E2E_TMP/app.log")"
+done
 echo PASS
