@@ -47,12 +47,15 @@ touch "$start/a.ico" "$start/b.txt"
 
 # Starts the program in $start under strace with a file a thread (so that no call is split
 # between threads), ENV... set, and closes its window. Sets MAIN to the main thread's file.
+# LeakSanitizer stops the threads with ptrace, which strace already holds: in the sanitizer
+# build its leak check is left to the other tests.
 has_child() { pgrep -P "$1" >/dev/null; }
 traced_start() {
     local name=$1 traced
     shift
-    (cd "$start" && exec env "$@" strace -ff -qq -y -e trace=execve,getdents64,openat -o "$E2E_TMP/$name" \
-        "$ORVANTO_BIN") >"$E2E_TMP/app.log" 2>&1 &
+    (cd "$start" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
+        strace -ff -qq -y -e trace=execve,getdents64,openat -o "$E2E_TMP/$name" "$ORVANTO_BIN") \
+        >"$E2E_TMP/app.log" 2>&1 &
     traced=$!
     E2E_PIDS+=("$traced")
     # strace's child is the program, whose pid its window carries.
