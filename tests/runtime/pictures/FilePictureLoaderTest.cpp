@@ -110,13 +110,13 @@ private slots:
     {
         const pictures::PicturePtr icon = FilePictureLoader::read(at("icon.ico"));
         QCOMPARE(icon->kind(), Picture::Kind::Icon);
-        QCOMPARE(icon->images().size(), 1u);
-        QCOMPARE(icon->images().front().image.pixel(0, 0), 0u);
-        QCOMPARE(icon->images().front().image.pixel(1, 0), qRgb(0, 255, 0));
+        QCOMPARE(icon->everyImage().size(), 1u);
+        QCOMPARE(icon->everyImage().front().image.pixel(0, 0), 0u);
+        QCOMPARE(icon->everyImage().front().image.pixel(1, 0), qRgb(0, 255, 0));
 
         const pictures::PicturePtr cursor = FilePictureLoader::read(at("pointer.cur"));
         QCOMPARE(cursor->kind(), Picture::Kind::Cursor);
-        QCOMPARE(cursor->images().front().hotSpot, QPoint(1, 1));
+        QCOMPARE(cursor->everyImage().front().hotSpot, QPoint(1, 1));
     }
 
     void theSameBytesAsLastTimeGiveTheSamePicture()
@@ -129,7 +129,7 @@ private slots:
         const QByteArray changed = IconFileWriter::icon({IconFileWriter::entryFor(recoloured)});
         QCOMPARE(changed.size(), original.size());
         QVERIFY(changed != original);
-        const auto lastPixel = [](const pictures::PicturePtr &p) { return p->images().front().image.pixel(1, 1); };
+        const auto lastPixel = [](const pictures::PicturePtr &p) { return p->everyImage().front().image.pixel(1, 1); };
 
         FilePictureLoader loader;
         write(path, original);
@@ -264,8 +264,8 @@ private slots:
         write(QFile::encodeName(path), data);
         const pictures::PicturePtr picture = FilePictureLoader::read(path);
         QCOMPARE(picture->kind(), Picture::Kind::Bitmap);
-        QCOMPARE(picture->images().size(), 1u);
-        const QImage &image = picture->images().front().image;
+        QCOMPARE(picture->everyImage().size(), 1u);
+        const QImage &image = picture->everyImage().front().image;
         QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(image.size(), size);
         if (!expected.isNull())
@@ -277,7 +277,7 @@ private slots:
         const QByteArray name = QFile::encodeName(dir_.path()) + "/caf\xe9.ico";
         write(name, IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())}));
         const QString path = FileNameCodec::decode(name);
-        const std::size_t images = FilePictureLoader::read(path)->images().size();
+        const std::size_t images = FilePictureLoader::read(path)->everyImage().size();
         ::unlink(name.constData()); // Qt could not remove this name with the folder
         QCOMPARE(images, 1u);
     }
@@ -286,7 +286,7 @@ private slots:
     {
         const pictures::PicturePtr picture = FilePictureLoader::read(QStringLiteral(":/orvanto/program.ico"));
         QCOMPARE(picture->kind(), Picture::Kind::Icon);
-        QVERIFY(!picture->images().empty());
+        QVERIFY(!picture->everyImage().empty());
         QCOMPARE(errorOf(QStringLiteral(":/orvanto/missing.ico")), ErrorNumber::FileNotFound);
     }
 

@@ -15,6 +15,7 @@
 
 using pictures::IconDecoder;
 using pictures::Picture;
+using pictures::WorkBudget;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 using Bitmap = IconFileWriter::Bitmap;
@@ -505,9 +506,9 @@ private slots:
                     entry.image.height() <= IconDecoder::kMaxPngSide);
         // The work: entries tried, and bytes read or measured, none twice where none differ.
         QCOMPARE(result.work.attempts, attempts);
-        const qint64 mostBytes = bytesOnce ? file.size() : IconDecoder::kMaxTotalBytes + file.size();
+        const qint64 mostBytes = bytesOnce ? file.size() : WorkBudget::kMaxBytes + file.size();
         QVERIFY2(result.work.bytes <= mostBytes, qPrintable(QString::number(result.work.bytes)));
-        QVERIFY(result.work.pixels <= IconDecoder::kMaxTotalPixels);
+        QVERIFY(result.work.pixels <= WorkBudget::kMaxPixels);
     }
 
     void everyEntryInOrder()
@@ -579,7 +580,7 @@ private slots:
         const QByteArray file = IconFileWriter::icon(entries);
         const IconDecoder::Result result = IconDecoder::decode(bytesOf(file));
         const std::int64_t perImage = std::int64_t{IconDecoder::kMaxSide} * IconDecoder::kMaxSide;
-        QCOMPARE(static_cast<std::int64_t>(result.images.size()), IconDecoder::kMaxTotalPixels / perImage);
+        QCOMPARE(static_cast<std::int64_t>(result.images.size()), WorkBudget::kMaxPixels / perImage);
     }
 
     void sameAsQtWhereQtIsRight_data()

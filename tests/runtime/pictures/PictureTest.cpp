@@ -23,9 +23,14 @@ Picture pictureOf(const QString &sizes)
     return Picture(Picture::Kind::Icon, std::move(images));
 }
 
+// Which of the picture's images `entry` is: each was made on its own, so only its copies share
+// its pixels.
 int indexOf(const Picture &picture, const Picture::Entry &entry)
 {
-    return static_cast<int>(&entry - picture.images().data());
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        if (picture.image(i)->image.cacheKey() == entry.image.cacheKey())
+            return static_cast<int>(i);
+    return -1;
 }
 
 } // namespace
