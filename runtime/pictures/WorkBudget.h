@@ -29,10 +29,11 @@ public:
     // The entry data read, all together: as much as the largest pictures need stored without
     // compression (4 bytes a pixel and a little over).
     static constexpr std::int64_t kMaxBytes = std::int64_t{5} * kMaxPixels;
-    // Walking a chunk costs about what reading a KiB of its data costs, whatever its length
-    // (its frame, its type, a call to check it): a file of a million one-byte chunks pays for
-    // its walk as a file of a GiB would, and is refused once it has cost what a file may.
-    static constexpr std::int64_t kBytesPerChunk = 1024;
+    // Walking a chunk costs about what reading this many bytes of its data costs, whatever its
+    // length (its frame, its type, the calls that check and gather it): a file of a million
+    // one-byte chunks pays for its walk as a file of 256 MiB would, and is refused once it has
+    // cost what a file may; an encoder's chunks of 8 KiB pay 3% more than their bytes.
+    static constexpr std::int64_t kBytesPerChunk = 256;
 
     // Whether an image of `pixels` (counted as at least kMinPixelsPerImage) and `bytes` may still
     // be handed to a decoder; asking spends nothing.
