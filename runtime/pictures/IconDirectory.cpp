@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace pictures {
 
@@ -18,6 +19,39 @@ constexpr std::uint16_t kTypeCursor = 2;
 
 // A block of data with no sound header: the entries that name it are left out.
 constexpr std::size_t kUnsound = ~std::size_t{0};
+
+// The blocks read, by their offset and size: an open table of a fixed size, since at most
+// IconDirectory::kMaxBlocks are ever read, that a directory of thousands of entries fills
+// without an allocation an entry.
+class SeenBlocks {
+public:
+    explicit SeenBlocks(std::size_t most)
+    {
+        std::size_t size = 16;
+        while (size < 2 * most)
+            size *= 2;
+        slots_.assign(size, {kEmpty, 0});
+    }
+    // The slot of `key`: its block (or kUnsound), or kNew when it was not there and `add` took
+    // it in; null when it is not there and is not to be added.
+    std::size_t *find(std::uint64_t key, bool add)
+    {
+        std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+        while (slots_[at].first != kEmpty && slots_[at].first != key)
+            at = (at + 1) & (slots_.size() - 1);
+        if (slots_[at].first == kEmpty) {
+            if (!add)
+                return nullptr;
+            slots_[at] = {key, kNew};
+        }
+        return &slots_[at].second;
+    }
+    static constexpr std::size_t kNew = kUnsound - 1;
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    std::vector<std::pair<std::uint64_t, std::size_t>> slots_;
+};
 
 } // namespace
 
@@ -39,10 +73,11 @@ IconDirectory IconDirectory::read(std::span<const std::uint8_t> file)
     directory.entries.reserve(std::min(count, kUsualEntries));
     // Every block read, by its offset and the size of its data: the same bytes named again are
     // the same image (or the same refusal).
-    std::unordered_map<std::uint64_t, std::size_t> seen;
+    SeenBlocks seen(std::min(count, kMaxBlocks));
+    directory.blocks.reserve(std::min(count, kUsualEntries));
     std::size_t read = 0;
     std::uint64_t lastKey = ~std::uint64_t{0};
-    auto last = seen.end();
+    std::size_t *last = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kDirectoryHeader + i * kDirectoryEntry;
         if (!in.has(at, kDirectoryEntry))
@@ -58,26 +93,28 @@ IconDirectory IconDirectory::read(std::span<const std::uint8_t> file)
         if (declared >= 8 && declared <= size && ImageBlock::isPng(file.subspan(offset, 8)))
             size = declared;
         // (A file of 4 GiB or more could make two sizes one key: the block read first stands.)
-        const std::uint64_t key = std::uint64_t{offset} << 32 | std::min<std::size_t>(size, 0xFFFFFFFFu);
+        const std::uint64_t key = std::uint64_t{offset} << 32 | std::min<std::size_t>(size, 0xFFFFFFFEu);
         // Entries that name the bytes of the one before them, as a directory of one image
         // named thousands of times does, need no look-up.
-        auto found = key == lastKey ? last : seen.find(key);
-        if (found == seen.end()) {
-            if (read == kMaxBlocks)
+        if (key != lastKey) {
+            std::size_t *slot = seen.find(key, read < kMaxBlocks);
+            if (!slot)
                 continue; // only bytes read before are still taken
-            ++read;
-            std::optional<ImageBlock> block = ImageBlock::read(file, offset, size);
-            found = seen.emplace(key, block ? directory.blocks.size() : kUnsound).first;
-            if (block)
-                directory.blocks.push_back(*block);
+            if (*slot == SeenBlocks::kNew) {
+                ++read;
+                const std::optional<ImageBlock> block = ImageBlock::read(file, offset, size);
+                *slot = block ? directory.blocks.size() : kUnsound;
+                if (block)
+                    directory.blocks.push_back(*block);
+            }
+            lastKey = key;
+            last = slot;
         }
-        lastKey = key;
-        last = found;
-        if (found->second == kUnsound)
+        if (*last == kUnsound)
             continue;
-        const ImageBlock &block = directory.blocks[found->second];
+        const ImageBlock &block = directory.blocks[*last];
         const QPoint hotSpot = directory.kind == Picture::Kind::Cursor ? QPoint(hotX, hotY) : QPoint();
-        directory.entries.push_back({block.size(), block.bitDepth(), hotSpot, found->second});
+        directory.entries.push_back({block.size(), block.bitDepth(), hotSpot, *last});
     }
     return directory;
 }

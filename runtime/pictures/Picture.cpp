@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace pictures {
@@ -32,7 +33,8 @@ Picture::Picture(Kind kind, std::vector<Entry> images) : kind_(kind)
     for (std::size_t i = 0; i < images.size(); ++i) {
         Entry &entry = images[i];
         headers_.push_back({entry.image.size(), entry.bitDepth, entry.hotSpot, i});
-        blocks_.push_back({State::Decoded, entry.image, 0});
+        blocks_.push_back({State::Decoded, 0, images_.size()});
+        images_.push_back(entry.image);
         entries_.emplace_back(std::move(entry));
     }
 }
@@ -57,22 +59,27 @@ std::shared_ptr<const Picture> Picture::onDemand(Kind kind, std::vector<Header> 
     if (headers.empty() || !source)
         return nullptr;
     std::shared_ptr<Picture> picture(new Picture(kind, std::move(headers), std::move(source)));
-    // The first image of each block of data: the others of a block decode or fail with it.
-    std::vector<std::size_t> firsts;
+    // The first image of each block of data, by its pixels (the others of a block decode or fail
+    // with it), the fewest first, then the first listed: taken from a heap one at a time, so
+    // that finding the cheapest costs a pass over the headers and no sort.
+    std::vector<std::pair<std::int64_t, std::size_t>> cheapest;
     std::vector<bool> seen(picture->blocks_.size(), false);
     for (std::size_t i = 0; i < picture->headers_.size(); ++i) {
-        if (!seen[picture->headers_[i].data]) {
-            seen[picture->headers_[i].data] = true;
-            firsts.push_back(i);
+        const Header &header = picture->headers_[i];
+        if (!seen[header.data]) {
+            seen[header.data] = true;
+            cheapest.emplace_back(std::int64_t{header.size.width()} * header.size.height(), i);
         }
     }
-    const auto pixels = [&](std::size_t i) {
-        const QSize size = picture->headers_[i].size;
-        return std::int64_t{size.width()} * size.height();
-    };
-    std::stable_sort(firsts.begin(), firsts.end(), [&](std::size_t a, std::size_t b) { return pixels(a) < pixels(b); });
+    std::make_heap(cheapest.begin(), cheapest.end(), std::greater<>());
     const std::lock_guard lock(picture->mutex_);
-    const auto shows = std::any_of(firsts.begin(), firsts.end(), [&](std::size_t i) { return picture->decodeLocked(i); });
+    bool shows = false;
+    // Once the budget is spent nothing more can decode: the rest are not tried.
+    while (!shows && !cheapest.empty() && !picture->budget_.spent()) {
+        std::pop_heap(cheapest.begin(), cheapest.end(), std::greater<>());
+        shows = picture->decodeLocked(cheapest.back().second) != nullptr;
+        cheapest.pop_back();
+    }
     if (spent)
         *spent = picture->budget_.work();
     return shows ? picture : nullptr;
@@ -84,19 +91,23 @@ const Picture::Entry *Picture::decodeLocked(std::size_t index) const
         return &*entries_[index];
     const Header &header = headers_[index];
     Block &block = blocks_[header.data];
-    if (block.state == State::Unknown) {
+    if (block.state == State::Unknown && budget_.spent()) {
+        block.state = State::Failed; // nothing more may be tried: not even its header is read again
+    } else if (block.state == State::Unknown) {
         ++block.decodes;
         QImage image = source_ ? source_->decode(header.data, budget_) : QImage();
         // An image of another size than its header names is no image of this file.
         const bool sound = !image.isNull() && image.size() == header.size &&
                            image.format() == QImage::Format_ARGB32_Premultiplied;
         block.state = sound ? State::Decoded : State::Failed;
-        if (sound)
-            block.image = std::move(image);
+        if (sound) {
+            block.image = images_.size();
+            images_.push_back(std::move(image));
+        }
     }
     if (block.state == State::Failed)
         return nullptr;
-    entries_[index] = Entry{block.image, header.bitDepth, header.hotSpot}; // shares the pixels
+    entries_[index] = Entry{images_[block.image], header.bitDepth, header.hotSpot}; // shares the pixels
     return &*entries_[index];
 }
 

@@ -98,10 +98,12 @@ public:
 
 private:
     enum class State { Unknown, Decoded, Failed };
+    // One block of image data: whether it has been decoded, and its image among images_ (the
+    // blocks of a directory of thousands of entries hold no image of their own until decoded).
     struct Block {
         State state = State::Unknown;
-        QImage image;
         int decodes = 0;
+        std::size_t image = 0;
     };
 
     Picture(Kind kind, std::vector<Header> headers, std::shared_ptr<const PictureSource> source);
@@ -117,6 +119,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::vector<Block> blocks_;
+    mutable std::vector<QImage> images_; // those decoded
     mutable std::vector<std::optional<Entry>> entries_; // one a header, made on first need
     mutable WorkBudget budget_;
     mutable std::vector<std::pair<int, std::size_t>> nearest_; // squares asked before, and their images

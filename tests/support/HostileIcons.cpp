@@ -307,7 +307,7 @@ std::vector<HostileIcons::File> make(HostileIcons::Size size)
     // The same padding under a thousand different sizes: each is measured, until measuring has
     // cost what the file may spend.
     files.push_back({"padded_1x1_sizes_x1000", H::sameEntry(heavily, 1000, true), 0, 0, 0, false, false, 0,
-                     H::sameEntry(pixel, 1000)});
+                     H::sameEntry(pixel, 1000, true)});
     // Inflating to 2 GiB (or 64 MiB): whatever a decoder shows, it shows only the 1024 x 1024
     // picture the header names.
     files.push_back({"deep_bomb", H::sameEntry(H::deepBomb(1024, full ? std::int64_t{2} << 30 : std::int64_t{64} << 20), 1),

@@ -20,18 +20,25 @@ public:
     static constexpr int kReduced = 17;    // "Reducido"
     static constexpr int kWindowIcon = 128; // the window icon's largest side
 
-    // Every image asked, in the order a choice asks them (the window icon first, as the
-    // handler sets it before anything is drawn).
-    static std::vector<QImage> of(const pictures::Picture &picture)
+    // Every image asked at one scale, in the order a choice asks them (the window icon first,
+    // as the handler sets it before anything is drawn).
+    static std::vector<QImage> atScale(const pictures::Picture &picture, int scale)
     {
         std::vector<QImage> images = picture.iconImages(kWindowIcon);
-        for (const int scale : {1, 2}) {
-            images.push_back(picture.nearestForSquare(kNormal * scale).image);
-            images.push_back(picture.nearestForSquare(kReduced * scale).image);
-        }
+        images.push_back(picture.nearestForSquare(kNormal * scale).image);
+        images.push_back(picture.nearestForSquare(kReduced * scale).image);
         const QImage &natural = picture.natural().image;
-        images.push_back(natural);
-        images.push_back(picture.nearestForSquare(2 * std::max(natural.width(), natural.height())).image);
+        images.push_back(scale == 1 ? natural
+                                    : picture.nearestForSquare(scale * std::max(natural.width(), natural.height())).image);
+        return images;
+    }
+
+    // Every image asked at a scale of 1 and of 2.
+    static std::vector<QImage> of(const pictures::Picture &picture)
+    {
+        std::vector<QImage> images = atScale(picture, 1);
+        for (const QImage &image : atScale(picture, 2))
+            images.push_back(image);
         return images;
     }
 
