@@ -136,11 +136,11 @@ void readRest(int fd, QByteArray &data, qsizetype filled, const QString &path)
 Read readComparing(int fd, const QByteArray &like, const QString &path)
 {
     constexpr qsizetype kBlock = 64 * 1024;
-    std::vector<char> block(static_cast<std::size_t>(kBlock));
+    const std::unique_ptr<char[]> block(new char[kBlock]); // left as it is: every byte is read into
     qsizetype filled = 0;
     while (filled < like.size()) {
         const ssize_t got =
-            ::read(fd, block.data(), static_cast<size_t>(std::min(kBlock, like.size() - filled)));
+            ::read(fd, block.get(), static_cast<size_t>(std::min(kBlock, like.size() - filled)));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -149,10 +149,10 @@ Read readComparing(int fd, const QByteArray &like, const QString &path)
         }
         if (got == 0)
             return {like.left(filled)}; // the file has shrunk since fstat
-        if (std::memcmp(block.data(), like.constData() + filled, static_cast<std::size_t>(got)) != 0) {
+        if (std::memcmp(block.get(), like.constData() + filled, static_cast<std::size_t>(got)) != 0) {
             QByteArray data(like.size(), Qt::Uninitialized);
             std::memcpy(data.data(), like.constData(), static_cast<std::size_t>(filled));
-            std::memcpy(data.data() + filled, block.data(), static_cast<std::size_t>(got));
+            std::memcpy(data.data() + filled, block.get(), static_cast<std::size_t>(got));
             readRest(fd, data, filled + got, path);
             return {std::move(data)};
         }
