@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
             const Measured m = choose(app, folder);
-            const qint64 bound = bytes.size() + 2 * 4 * m.pixels + (qint64{16} << 20);
+            const qint64 bound = bytes.size() + qint64{8} * m.pixels + (qint64{16} << 20);
             const bool fits = m.rise <= bound;
             within = within && fits;
             std::printf("%-28s %6s %10.1f %10lld %10.1f %10.1f  %s%s\n", file.name.c_str(), twin ? "twin" : "",

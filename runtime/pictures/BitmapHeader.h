@@ -29,14 +29,14 @@ public:
     int height = 0;
     int bpp = 0;
     std::uint32_t compression = kRgb;
-    std::uint32_t masks[4] = {};     // red, green, blue, alpha: bit fields only
-    std::size_t paletteOffset = 0;   // from the start of the entry
-    std::size_t paletteColours = 0;  // entries stored there
-    std::size_t paletteEntry = 4;    // bytes of one of them
-    std::size_t pixelOffset = 0;     // where the colour rows (or the run-length data) begin
-    std::size_t stride = 0;          // bytes of one colour row, padded to 32 bits
-    std::size_t colourBytes = 0;     // the colour rows, or the run-length data as far as read
-    std::size_t maskOffset = 0;      // where the AND mask begins
+    std::uint32_t masks[4] = {};    // red, green, blue, alpha: bit fields only
+    std::size_t paletteOffset = 0;  // from the start of the entry
+    std::size_t paletteColours = 0; // entries stored there
+    std::size_t paletteEntry = 4;   // bytes of one of them
+    std::size_t pixelOffset = 0;    // where the colour rows (or the run-length data) begin
+    std::size_t stride = 0;         // bytes of one colour row, padded to 32 bits
+    std::size_t colourBytes = 0;    // the colour rows, or the run-length data as far as read
+    std::size_t maskOffset = 0;     // where the AND mask begins
 
     bool runLengths() const noexcept { return compression == kRle8 || compression == kRle4; }
     std::size_t maskStride() const noexcept { return rowBytes(width, 1); }

@@ -23,8 +23,7 @@ public:
     // `image` is of the header's size; both must outlive this object.
     BitmapRows(const BitmapHeader &header, QImage &image)
         : b_(header), top_(image.bits()), bytesPerLine_(image.bytesPerLine()), height_(image.height())
-    {
-    }
+    {}
 
     QRgb *operator[](int bottomUpRow) const
     {

@@ -15,8 +15,7 @@ namespace pictures {
 class EncodedImages final : public PictureSource {
 public:
     EncodedImages(QByteArray file, std::vector<ImageBlock> blocks) : file_(std::move(file)), blocks_(std::move(blocks))
-    {
-    }
+    {}
 
     QImage decode(std::size_t index, WorkBudget &budget) const override;
 

@@ -135,12 +135,11 @@ void readRest(int fd, QByteArray &data, qsizetype filled, const QString &path)
 // bytes are those of `like`, and only where they part is the rest gathered.
 Read readComparing(int fd, const QByteArray &like, const QString &path)
 {
-    constexpr qsizetype kBlock = 64 * 1024;
+    constexpr qsizetype kBlock = qsizetype{64} * 1024;
     const std::unique_ptr<char[]> block(new char[kBlock]); // left as it is: every byte is read into
     qsizetype filled = 0;
     while (filled < like.size()) {
-        const ssize_t got =
-            ::read(fd, block.get(), static_cast<size_t>(std::min(kBlock, like.size() - filled)));
+        const ssize_t got = ::read(fd, block.get(), static_cast<size_t>(std::min(kBlock, like.size() - filled)));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -50,9 +50,9 @@ IconDecoder::Result IconDecoder::decode(std::span<const std::uint8_t> bytes)
         return result;
     result.kind = ByteReader(bytes).u16(2) == kTypeCursor ? Picture::Kind::Cursor : Picture::Kind::Icon;
     // The picture does not outlive this call: it may read the caller's bytes where they are.
-    const PicturePtr picture = read(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
-                                                            static_cast<qsizetype>(bytes.size())),
-                                    &result.work);
+    const PicturePtr picture = read(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+        &result.work);
     if (!picture)
         return result;
     result.images = picture->everyImage();

@@ -97,8 +97,8 @@ const Picture::Entry *Picture::decodeLocked(std::size_t index) const
         ++block.decodes;
         QImage image = source_ ? source_->decode(header.data, budget_) : QImage();
         // An image of another size than its header names is no image of this file.
-        const bool sound = !image.isNull() && image.size() == header.size &&
-                           image.format() == QImage::Format_ARGB32_Premultiplied;
+        const bool sound =
+            !image.isNull() && image.size() == header.size && image.format() == QImage::Format_ARGB32_Premultiplied;
         block.state = sound ? State::Decoded : State::Failed;
         if (sound) {
             block.image = images_.size();

@@ -119,7 +119,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::vector<Block> blocks_;
-    mutable std::vector<QImage> images_; // those decoded
+    mutable std::vector<QImage> images_;                // those decoded
     mutable std::vector<std::optional<Entry>> entries_; // one a header, made on first need
     mutable WorkBudget budget_;
     mutable std::vector<std::pair<int, std::size_t>> nearest_; // squares asked before, and their images

@@ -14,10 +14,10 @@ class WorkBudget {
 public:
     // What has been spent so far.
     struct Work {
-        int attempts = 0;         // images handed to a decoder
-        std::int64_t pixels = 0;  // the pixels their headers named, and what padding was charged as
-        std::int64_t bytes = 0;   // entry data read or measured
-        std::int64_t chunks = 0;  // PNG chunks walked
+        int attempts = 0;        // images handed to a decoder
+        std::int64_t pixels = 0; // the pixels their headers named, and what padding was charged as
+        std::int64_t bytes = 0;  // entry data read or measured
+        std::int64_t chunks = 0; // PNG chunks walked
     };
 
     // The images of one file handed to decoders together stay under this many pixels (16 MiB

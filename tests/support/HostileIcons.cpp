@@ -301,7 +301,8 @@ std::vector<HostileIcons::File> make(HostileIcons::Size size)
                      H::sameEntry(soundBlank, 65535)});
     // Padding far beyond what one pixel needs is refused unread; a little is shown.
     const QByteArray heavily = H::paddedPng(full ? 4 * 1024 * 1024 : 64 * 1024), pixel = H::onePixelPng();
-    files.push_back({"padded_1x1_x1000", H::sameEntry(heavily, 1000), 0, 0, 0, true, false, 0, H::sameEntry(pixel, 1000)});
+    files.push_back(
+        {"padded_1x1_x1000", H::sameEntry(heavily, 1000), 0, 0, 0, true, false, 0, H::sameEntry(pixel, 1000)});
     files.push_back({"padded_1x1_slightly_x1000", H::sameEntry(H::paddedPng(1024), 1000), 1000, 1000, 1, true, false, 1,
                      H::sameEntry(pixel, 1000)});
     // The same padding under a thousand different sizes: each is measured, until measuring has
@@ -310,9 +311,12 @@ std::vector<HostileIcons::File> make(HostileIcons::Size size)
                      H::sameEntry(pixel, 1000, true)});
     // Inflating to 2 GiB (or 64 MiB): whatever a decoder shows, it shows only the 1024 x 1024
     // picture the header names.
-    files.push_back({"deep_bomb", H::sameEntry(H::deepBomb(1024, full ? std::int64_t{2} << 30 : std::int64_t{64} << 20), 1),
-                     1, 1, 1, true, false, 1,
-                     H::sameEntry(png(ihdr(1024, 1024, 16, 6), qCompress(QByteArray(qsizetype{1024} * (1 + 1024 * 8), '\0'), 9).mid(4)), 1)});
+    files.push_back({"deep_bomb",
+                     H::sameEntry(H::deepBomb(1024, full ? std::int64_t{2} << 30 : std::int64_t{64} << 20), 1), 1, 1, 1,
+                     true, false, 1,
+                     H::sameEntry(png(ihdr(1024, 1024, 16, 6),
+                                      qCompress(QByteArray(qsizetype{1024} * (1 + 1024 * 8), '\0'), 9).mid(4)),
+                                  1)});
 
     // Different broken pictures, each as large as allowed: only what the budget pays for is
     // tried (four of 1024 x 1024).
@@ -324,8 +328,8 @@ std::vector<HostileIcons::File> make(HostileIcons::Size size)
         e.data = H::blankPng(1024, 1024 - i, 0);
         differentSound.push_back(e);
     }
-    files.push_back(
-        {"bad_different_x16", IconFileWriter::icon(different), 0, 0, 4, true, false, 4, IconFileWriter::icon(differentSound)});
+    files.push_back({"bad_different_x16", IconFileWriter::icon(different), 0, 0, 4, true, false, 4,
+                     IconFileWriter::icon(differentSound)});
 
     // Thousands of tiny pictures, each in its own bytes: each counts as 64 x 64, so 1,024 are
     // tried and shown, and only the first is decoded when the file is chosen.
@@ -334,8 +338,8 @@ std::vector<HostileIcons::File> make(HostileIcons::Size size)
     dot.width = dot.height = 1;
     dot.bpp = 32;
     dot.pixels = {0xFF00FF00};
-    const QByteArray dots =
-        IconFileWriter::icon(std::vector<IconFileWriter::Entry>(static_cast<std::size_t>(tiny), IconFileWriter::entryFor(dot)));
+    const QByteArray dots = IconFileWriter::icon(
+        std::vector<IconFileWriter::Entry>(static_cast<std::size_t>(tiny), IconFileWriter::entryFor(dot)));
     files.push_back({"tiny_different_x" + std::to_string(tiny), dots, 1024, 1024, 1024, true, false, 1, dots});
 
     // Tiny pictures each in its own bytes, each padded with as many empty blocks as the

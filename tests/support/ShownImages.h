@@ -16,8 +16,8 @@
 
 class ShownImages {
 public:
-    static constexpr int kNormal = 33;     // "Normal", and the square "2.7 x" enlarges
-    static constexpr int kReduced = 17;    // "Reducido"
+    static constexpr int kNormal = 33;      // "Normal", and the square "2.7 x" enlarges
+    static constexpr int kReduced = 17;     // "Reducido"
     static constexpr int kWindowIcon = 128; // the window icon's largest side
 
     // Every image asked at one scale, in the order a choice asks them (the window icon first,
@@ -28,8 +28,8 @@ public:
         images.push_back(picture.nearestForSquare(kNormal * scale).image);
         images.push_back(picture.nearestForSquare(kReduced * scale).image);
         const QImage &natural = picture.natural().image;
-        images.push_back(scale == 1 ? natural
-                                    : picture.nearestForSquare(scale * std::max(natural.width(), natural.height())).image);
+        images.push_back(
+            scale == 1 ? natural : picture.nearestForSquare(scale * std::max(natural.width(), natural.height())).image);
         return images;
     }
 

@@ -223,7 +223,7 @@ private slots:
             IconFileWriter::Bitmap b;
             b.width = b.height = side;
             b.bpp = 32;
-            b.pixels.assign(std::size_t(side * side), 0xFF336699u);
+            b.pixels.assign(std::size_t(side) * std::size_t(side), 0xFF336699u);
             entries.push_back(IconFileWriter::entryFor(b));
         }
         QImage large(256, 256, QImage::Format_ARGB32);

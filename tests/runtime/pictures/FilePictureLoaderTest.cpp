@@ -126,7 +126,7 @@ private slots:
     // one, or in their last byte.
     void theSameBytesAsLastTimeGiveTheSamePicture_data()
     {
-        QTest::addColumn<int>("side"); // of the 24 bpp bitmap: 2 px is one block, 200 px two
+        QTest::addColumn<int>("side");     // of the 24 bpp bitmap: 2 px is one block, 200 px two
         QTest::addColumn<QPoint>("pixel"); // the one changed (rows are stored from the bottom up)
         QTest::newRow("one block, near the end") << 2 << QPoint(1, 1);
         QTest::newRow("two blocks, in the first") << 200 << QPoint(5, 199);
@@ -146,7 +146,8 @@ private slots:
         bitmap.transparent.assign(bitmap.pixels.size(), false);
         const QByteArray original = IconFileWriter::icon({IconFileWriter::entryFor(bitmap)});
         IconFileWriter::Bitmap recoloured = bitmap;
-        recoloured.pixels[std::size_t(pixel.y() * side + pixel.x())] = 0x123456; // same length, other bytes
+        recoloured.pixels[std::size_t(pixel.y()) * std::size_t(side) + std::size_t(pixel.x())] =
+            0x123456; // same length, other bytes
         const QByteArray changed = IconFileWriter::icon({IconFileWriter::entryFor(recoloured)});
         QCOMPARE(changed.size(), original.size());
         QVERIFY(changed != original);
@@ -303,7 +304,7 @@ private slots:
         QTest::addColumn<bool>("shown");
         PngFileWriter::Image m;
         m.width = m.height = 16;
-        m.samples = QByteArray(16 * 16 * 4, '\x40');
+        m.samples = QByteArray(qsizetype{16} * 16 * 4, '\x40');
         QTest::newRow("sound") << PngFileWriter::write(m) << true;
         QTest::newRow("padded a little") << HostileIcons::paddedPng(1024) << true;
         QTest::newRow("padded past twice its rows") << HostileIcons::paddedPng(64 * 1024) << false;
@@ -312,7 +313,8 @@ private slots:
             m.idatPiece = 1;
             return PngFileWriter::write(m);
         }() << true;
-        QTest::newRow("one-byte chunks past the file's budget") << HostileIcons::oneByteChunks(HostileIcons::noisyPng(256, 7)) << false;
+        QTest::newRow("one-byte chunks past the file's budget")
+            << HostileIcons::oneByteChunks(HostileIcons::noisyPng(256, 7)) << false;
         QTest::newRow("last row broken") << HostileIcons::blankPng(64, 64, 5) << false;
     }
 

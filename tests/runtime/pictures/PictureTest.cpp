@@ -3,13 +3,13 @@
 // the window icon's, and every image in one icon; and, on files read as LoadPicture reads
 // them, that only the images asked are decoded, each once, that an image that does not decode
 // gives way to the next by the same rule, and that one budget holds for the whole file.
+#include "pictures/Picture.h"
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
 #include "ShownImages.h"
 #include "base/RuntimeError.h"
 #include "pictures/FilePictureLoader.h"
 #include "pictures/IconDecoder.h"
-#include "pictures/Picture.h"
 
 #include <QtTest>
 
@@ -74,7 +74,8 @@ QByteArray iconOf(const QString &entries)
             b.bpp = bpp;
             if (bpp <= 8)
                 b.palette = {qRgb(0, 0, 0), qRgb(side % 256, 60, 200)};
-            b.pixels.assign(std::size_t(side) * std::size_t(side), bpp <= 8 ? 1u : 0xFF000000u | qRgb(side % 256, 60, 200));
+            b.pixels.assign(std::size_t(side) * std::size_t(side),
+                            bpp <= 8 ? 1u : 0xFF000000u | qRgb(side % 256, 60, 200));
             entry = IconFileWriter::entryFor(b);
         }
         written.push_back(entry);
@@ -188,15 +189,33 @@ private slots:
         QTest::addColumn<QString>("entries");
         QTest::addColumn<QString>("asked"); // "square N", "natural", "icon"
         QTest::addColumn<QString>("given"); // the places of the images given
-        QTest::newRow("square: 48 after 32") << "16 32! 48" << "square 32" << "2";
-        QTest::newRow("square: the next as near") << "32! 32@8" << "square 32" << "1";
-        QTest::newRow("square: the larger of two as near") << "16 32! 64" << "square 32" << "2";
-        QTest::newRow("square: only the far one left") << "16! 24! 256p" << "square 16" << "2";
-        QTest::newRow("natural: 16 or 48, the first") << "16 32! 48" << "natural" << "0";
-        QTest::newRow("natural: the deeper of two as near") << "16@8 32! 48" << "natural" << "2";
-        QTest::newRow("icon: the sizes that decode") << "16 32! 48 256p" << "icon" << "0 2";
-        QTest::newRow("icon: 32 from another image of 32") << "16 32! 32@8" << "icon" << "0 2";
-        QTest::newRow("icon: none small decodes, the smallest scaled") << "16! 32! 256p" << "icon" << "2";
+        QTest::newRow("square: 48 after 32") << "16 32! 48"
+                                             << "square 32"
+                                             << "2";
+        QTest::newRow("square: the next as near") << "32! 32@8"
+                                                  << "square 32"
+                                                  << "1";
+        QTest::newRow("square: the larger of two as near") << "16 32! 64"
+                                                           << "square 32"
+                                                           << "2";
+        QTest::newRow("square: only the far one left") << "16! 24! 256p"
+                                                       << "square 16"
+                                                       << "2";
+        QTest::newRow("natural: 16 or 48, the first") << "16 32! 48"
+                                                      << "natural"
+                                                      << "0";
+        QTest::newRow("natural: the deeper of two as near") << "16@8 32! 48"
+                                                            << "natural"
+                                                            << "2";
+        QTest::newRow("icon: the sizes that decode") << "16 32! 48 256p"
+                                                     << "icon"
+                                                     << "0 2";
+        QTest::newRow("icon: 32 from another image of 32") << "16 32! 32@8"
+                                                           << "icon"
+                                                           << "0 2";
+        QTest::newRow("icon: none small decodes, the smallest scaled") << "16! 32! 256p"
+                                                                       << "icon"
+                                                                       << "2";
     }
 
     void anImageThatDoesNotDecodeGivesWay()
