@@ -43,9 +43,11 @@ template <int Bpp> void BitmapRows::packed(const std::uint8_t *pixels, const QRg
 {
     constexpr int perByte = 8 / Bpp;
     constexpr unsigned valueMask = (1u << Bpp) - 1;
-    const int whole = b_.width / perByte, rest = b_.width % perByte;
-    for (int y = 0; y < b_.height; ++y) {
-        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b_.stride;
+    // The sizes in locals: a pixel stored could otherwise be the header's own fields.
+    const int whole = b_.width / perByte, rest = b_.width % perByte, height = b_.height;
+    const std::size_t stride = b_.stride;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * stride;
         QRgb *dst = (*this)[y];
         for (int i = 0; i < whole; ++i, dst += perByte) {
             const unsigned byte = src[i];
@@ -70,22 +72,25 @@ void BitmapRows::indexed(const std::uint8_t *pixels, const QRgb *palette) const
     default:
         break;
     }
-    for (int y = 0; y < b_.height; ++y) {
-        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * b_.stride;
+    const int width = b_.width, height = b_.height;
+    const std::size_t stride = b_.stride;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t *src = pixels + static_cast<std::size_t>(y) * stride;
         QRgb *dst = (*this)[y];
-        for (int x = 0; x < b_.width; ++x)
+        for (int x = 0; x < width; ++x)
             dst[x] = palette[src[x]];
     }
 }
 
 void BitmapRows::runLengths(std::span<const std::uint8_t> data, const QRgb *palette) const
 {
+    const int width = b_.width, height = b_.height;
     const std::vector<std::uint8_t> indices =
-        BitmapRle::expand(data, b_.width, b_.height, b_.compression == BitmapHeader::kRle4);
-    for (int y = 0; y < b_.height; ++y) {
-        const std::uint8_t *src = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b_.width);
+        BitmapRle::expand(data, width, height, b_.compression == BitmapHeader::kRle4);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t *src = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         QRgb *dst = (*this)[y];
-        for (int x = 0; x < b_.width; ++x)
+        for (int x = 0; x < width; ++x)
             dst[x] = palette[src[x]];
     }
 }

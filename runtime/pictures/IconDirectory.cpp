@@ -5,7 +5,9 @@
 #include "ByteReader.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,30 +29,46 @@ class SeenBlocks {
 public:
     explicit SeenBlocks(std::size_t most)
     {
-        std::size_t size = 16;
+        std::size_t size = kInline;
         while (size < 2 * most)
             size *= 2;
-        slots_.assign(size, {kEmpty, 0});
+        if (size > kInline) {
+            many_.assign(size, Slot{kEmpty, 0});
+            slots_ = many_;
+        } else {
+            few_.fill(Slot{kEmpty, 0});
+            slots_ = few_;
+        }
     }
+    SeenBlocks(const SeenBlocks &) = delete; // its slots may lie in itself
+    SeenBlocks &operator=(const SeenBlocks &) = delete;
+
     // The slot of `key`: its block (or kUnsound), or kNew when it was not there and `add` took
     // it in; null when it is not there and is not to be added.
     std::size_t *find(std::uint64_t key, bool add)
     {
         std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
-        while (slots_[at].first != kEmpty && slots_[at].first != key)
+        while (slots_[at].key != kEmpty && slots_[at].key != key)
             at = (at + 1) & (slots_.size() - 1);
-        if (slots_[at].first == kEmpty) {
+        if (slots_[at].key == kEmpty) {
             if (!add)
                 return nullptr;
             slots_[at] = {key, kNew};
         }
-        return &slots_[at].second;
+        return &slots_[at].block;
     }
     static constexpr std::size_t kNew = kUnsound - 1;
 
 private:
+    struct Slot { // left unset until filled
+        std::uint64_t key;
+        std::size_t block;
+    };
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-    std::vector<std::pair<std::uint64_t, std::size_t>> slots_;
+    static constexpr std::size_t kInline = 16; // an icon of up to 8 images needs no allocation
+    std::array<Slot, kInline> few_;
+    std::vector<Slot> many_;
+    std::span<Slot> slots_;
 };
 
 } // namespace

@@ -33,20 +33,17 @@ Picture::Picture(Kind kind, std::vector<Entry> images) : kind_(kind)
     for (std::size_t i = 0; i < images.size(); ++i) {
         Entry &entry = images[i];
         headers_.push_back({entry.image.size(), entry.bitDepth, entry.hotSpot, i});
-        blocks_.push_back({State::Decoded, 0, images_.size()});
-        images_.push_back(entry.image);
-        entries_.emplace_back(std::move(entry));
+        slots_.push_back({Block{State::Decoded, 0, entry.image}, std::move(entry)});
     }
+    blocks_ = slots_.size();
 }
 
-Picture::Picture(Kind kind, std::vector<Header> headers, std::shared_ptr<const PictureSource> source)
+Picture::Picture(OnDemand, Kind kind, std::vector<Header> headers, std::shared_ptr<const PictureSource> source)
     : kind_(kind), headers_(std::move(headers)), source_(std::move(source))
 {
-    std::size_t blocks = 0;
     for (const Header &header : headers_)
-        blocks = std::max(blocks, header.data + 1);
-    blocks_.resize(blocks);
-    entries_.resize(headers_.size());
+        blocks_ = std::max(blocks_, header.data + 1);
+    slots_.resize(std::max(blocks_, headers_.size()));
 }
 
 Picture::~Picture() = default;
@@ -58,18 +55,24 @@ std::shared_ptr<const Picture> Picture::onDemand(Kind kind, std::vector<Header> 
         *spent = {};
     if (headers.empty() || !source)
         return nullptr;
-    std::shared_ptr<Picture> picture(new Picture(kind, std::move(headers), std::move(source)));
-    // The first image of each block of data, by its pixels (the others of a block decode or fail
-    // with it), the fewest first, then the first listed: taken from a heap one at a time, so
+    const std::shared_ptr<Picture> picture =
+        std::make_shared<Picture>(OnDemand(), kind, std::move(headers), std::move(source));
+    if (picture->blocks_ == 1) { // one block, however many entries: nothing to choose
+        const std::lock_guard lock(picture->mutex_);
+        const bool shows = picture->decodeLocked(0) != nullptr;
+        if (spent)
+            *spent = picture->budget_.work();
+        return shows ? picture : nullptr;
+    }
+    // The first image of each block of data (the others of a block decode or fail with it), by
+    // its pixels, the fewest first, then the first listed: taken from a heap one at a time, so
     // that finding the cheapest costs a pass over the headers and no sort.
     std::vector<std::pair<std::int64_t, std::size_t>> cheapest;
-    std::vector<bool> seen(picture->blocks_.size(), false);
+    cheapest.reserve(picture->blocks_);
     for (std::size_t i = 0; i < picture->headers_.size(); ++i) {
         const Header &header = picture->headers_[i];
-        if (!seen[header.data]) {
-            seen[header.data] = true;
+        if (header.data == cheapest.size()) // the first to name it
             cheapest.emplace_back(std::int64_t{header.size.width()} * header.size.height(), i);
-        }
     }
     std::make_heap(cheapest.begin(), cheapest.end(), std::greater<>());
     const std::lock_guard lock(picture->mutex_);
@@ -87,10 +90,11 @@ std::shared_ptr<const Picture> Picture::onDemand(Kind kind, std::vector<Header> 
 
 const Picture::Entry *Picture::decodeLocked(std::size_t index) const
 {
-    if (entries_[index])
-        return &*entries_[index];
+    std::optional<Entry> &entry = slots_[index].entry;
+    if (entry)
+        return &*entry;
     const Header &header = headers_[index];
-    Block &block = blocks_[header.data];
+    Block &block = slots_[header.data].block;
     if (block.state == State::Unknown && budget_.spent()) {
         block.state = State::Failed; // nothing more may be tried: not even its header is read again
     } else if (block.state == State::Unknown) {
@@ -100,15 +104,13 @@ const Picture::Entry *Picture::decodeLocked(std::size_t index) const
         const bool sound =
             !image.isNull() && image.size() == header.size && image.format() == QImage::Format_ARGB32_Premultiplied;
         block.state = sound ? State::Decoded : State::Failed;
-        if (sound) {
-            block.image = images_.size();
-            images_.push_back(std::move(image));
-        }
+        if (sound)
+            block.image = std::move(image);
     }
     if (block.state == State::Failed)
         return nullptr;
-    entries_[index] = Entry{images_[block.image], header.bitDepth, header.hotSpot}; // shares the pixels
-    return &*entries_[index];
+    entry = Entry{*block.image, header.bitDepth, header.hotSpot}; // shares the pixels
+    return &*entry;
 }
 
 const Picture::Entry *Picture::image(std::size_t index) const
@@ -151,7 +153,7 @@ const Picture::Entry &Picture::nearestForSquare(int devicePixels) const
     const std::lock_guard lock(mutex_);
     for (const auto &[asked, index] : nearest_) {
         if (asked == devicePixels)
-            return *entries_[index];
+            return *slots_[index].entry;
     }
     // One image has decoded (or the picture would not exist), so this ends: each turn that
     // does not find an image leaves one more out.
@@ -187,7 +189,7 @@ const Picture::Entry &Picture::natural() const
 {
     const std::lock_guard lock(mutex_);
     if (natural_)
-        return *entries_[*natural_];
+        return *slots_[*natural_].entry;
     for (;;) {
         const std::size_t index = naturalLocked();
         if (const Entry *entry = decodeLocked(index)) {
@@ -256,7 +258,7 @@ QIcon Picture::toIcon() const
 int Picture::decodes(std::size_t index) const
 {
     const std::lock_guard lock(mutex_);
-    return index < headers_.size() ? blocks_[headers_[index].data].decodes : 0;
+    return index < headers_.size() ? slots_[headers_[index].data].block.decodes : 0;
 }
 
 WorkBudget::Work Picture::work() const

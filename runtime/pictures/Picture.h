@@ -49,12 +49,20 @@ public:
     Picture(Kind kind, std::vector<Entry> images);
 
     // A picture whose images `source` decodes on demand, block `Header::data` for each, under one
-    // budget for the whole file. Null when no image decodes at all: the images that cost least
+    // budget for the whole file; the blocks are numbered in the order the headers first name
+    // them. Null when no image decodes at all: the images that cost least
     // to decode (the fewest pixels, then the first listed) are tried first, until one does.
     // `spent`, when given, is what finding that out cost.
     static std::shared_ptr<const Picture> onDemand(Kind kind, std::vector<Header> headers,
                                                    std::shared_ptr<const PictureSource> source,
                                                    WorkBudget::Work *spent = nullptr);
+
+    // What only onDemand() can make: a picture whose images are still to be decoded.
+    class OnDemand {
+        friend class Picture;
+        OnDemand() = default;
+    };
+    Picture(OnDemand, Kind kind, std::vector<Header> headers, std::shared_ptr<const PictureSource> source);
 
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
@@ -98,18 +106,17 @@ public:
 
 private:
     enum class State { Unknown, Decoded, Failed };
-    // One block of image data: whether it has been decoded, and its image among images_ (the
-    // blocks of a directory of thousands of entries hold no image of their own until decoded).
+    // One block of image data: whether it has been decoded, and its image (the blocks of a
+    // directory of thousands of entries make no image at all until one is decoded).
     struct Block {
         State state = State::Unknown;
         int decodes = 0;
-        std::size_t image = 0;
+        std::optional<QImage> image;
     };
 
-    Picture(Kind kind, std::vector<Header> headers, std::shared_ptr<const PictureSource> source);
     // The callers hold mutex_.
     const Entry *decodeLocked(std::size_t index) const;
-    bool failed(std::size_t index) const { return blocks_[headers_[index].data].state == State::Failed; }
+    bool failed(std::size_t index) const { return slots_[headers_[index].data].block.state == State::Failed; }
     std::size_t nearestLocked(int devicePixels) const;
     std::size_t naturalLocked() const;
 
@@ -118,9 +125,14 @@ private:
     std::shared_ptr<const PictureSource> source_;
 
     mutable std::mutex mutex_;
-    mutable std::vector<Block> blocks_;
-    mutable std::vector<QImage> images_;                // those decoded
-    mutable std::vector<std::optional<Entry>> entries_; // one a header, made on first need
+    // Slot i holds image i's entry, made on first need, and block i's state: there are never
+    // more blocks than images, and one allocation holds both.
+    struct Slot {
+        Block block;
+        std::optional<Entry> entry;
+    };
+    mutable std::vector<Slot> slots_;
+    std::size_t blocks_ = 0;
     mutable WorkBudget budget_;
     mutable std::vector<std::pair<int, std::size_t>> nearest_; // squares asked before, and their images
     mutable std::optional<std::size_t> natural_;
