@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The icon decoder against Qt's own ICO plugin and Qt's PNG reader on the same files, and
 // against the floors of copying the decoded pixels once and, for a PNG entry, of inflating
-// its image data alone, all in one run; and the hostile files the tests make, whose cost is
-// judged against the ordinary icon of six images.
+// its image data alone, all in one run. Each file also as LoadPicture reads it now (its
+// headers, and the cheapest image that shows the file shows anything) and as a choice shows it
+// (every image the windows ask), against decoding every image, as LoadPicture did before. And
+// the hostile files the tests make, each shown as a choice shows it, judged against its clean
+// twin (the same images as an encoder stores them) and against the ordinary icon of six images.
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
 #include "PngFileWriter.h"
+#include "ShownImages.h"
+#include "base/RuntimeError.h"
+#include "pictures/FilePictureLoader.h"
 #include "pictures/IconDecoder.h"
 
 #include <QBuffer>
@@ -22,6 +28,7 @@
 #include <map>
 #include <string>
 
+using pictures::FilePictureLoader;
 using pictures::IconDecoder;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
@@ -95,6 +102,42 @@ const std::map<std::string, QByteArray> &files()
     return all;
 }
 
+// What LoadPicture does with the bytes of a file, read: the picture, or its refusal.
+pictures::PicturePtr load(const QByteArray &file)
+{
+    try {
+        return FilePictureLoader::fromBytes(file, QStringLiteral("bench.ico"));
+    } catch (const base::RuntimeError &) {
+        return nullptr;
+    }
+}
+
+// What choosing the file costs of the decoder: LoadPicture, then every image the windows ask.
+std::size_t show(const QByteArray &file)
+{
+    const pictures::PicturePtr picture = load(file);
+    return picture ? ShownImages::of(*picture).size() : 0;
+}
+
+void loaded(benchmark::State &state, const std::string &kind)
+{
+    const QByteArray &file = files().at(kind);
+    for (auto _ : state) {
+        pictures::PicturePtr picture = load(file);
+        benchmark::DoNotOptimize(picture.get());
+        if (!picture)
+            state.SkipWithError("refused");
+    }
+}
+
+void shown(benchmark::State &state, const std::string &kind)
+{
+    const QByteArray &file = files().at(kind);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(show(file));
+}
+
+// Every image decoded: what LoadPicture did before it decoded only what is asked.
 void ours(benchmark::State &state, const std::string &kind)
 {
     const QByteArray &file = files().at(kind);
@@ -148,19 +191,23 @@ void largest(benchmark::State &state)
 
 const std::vector<HostileIcons::File> &hostileFiles()
 {
-    static const std::vector<HostileIcons::File> all = HostileIcons::all(HostileIcons::Size::Full);
-    return all;
+    return HostileIcons::all(HostileIcons::Size::Full);
 }
 
-// A hostile file: whatever it shows, what it costs.
+// A hostile file chosen: LoadPicture and every image the windows ask, whatever it shows.
 void hostile(benchmark::State &state, std::size_t index)
 {
     const HostileIcons::File &file = hostileFiles().at(index);
-    for (auto _ : state) {
-        IconDecoder::Result result = IconDecoder::decode(bytesOf(file.bytes));
-        benchmark::DoNotOptimize(result.images.data());
-        state.counters["attempts"] = result.work.attempts;
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(show(file.bytes));
+}
+
+// Its twin, chosen the same way.
+void twin(benchmark::State &state, std::size_t index)
+{
+    const HostileIcons::File &file = hostileFiles().at(index);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(show(file.clean));
 }
 
 void qtIco(benchmark::State &state, const std::string &kind)
@@ -259,11 +306,15 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     for (const auto &[kind, file] : files()) {
         benchmark::RegisterBenchmark((kind + "/ours").c_str(), ours, kind);
+        benchmark::RegisterBenchmark((kind + "/load").c_str(), loaded, kind);
+        benchmark::RegisterBenchmark((kind + "/shown").c_str(), shown, kind);
         benchmark::RegisterBenchmark((kind + "/qt_ico").c_str(), qtIco, kind);
         benchmark::RegisterBenchmark((kind + "/copy").c_str(), copy, kind);
     }
-    for (std::size_t i = 0; i < hostileFiles().size(); ++i)
-        benchmark::RegisterBenchmark(("hostile_" + hostileFiles()[i].name + "/ours").c_str(), hostile, i);
+    for (std::size_t i = 0; i < hostileFiles().size(); ++i) {
+        benchmark::RegisterBenchmark(("hostile_" + hostileFiles()[i].name + "/shown").c_str(), hostile, i);
+        benchmark::RegisterBenchmark(("hostile_" + hostileFiles()[i].name + "/twin").c_str(), twin, i);
+    }
     benchmark::RegisterBenchmark("largest_16bit_1024/ours", largest);
     benchmark::RegisterBenchmark("png_256/qt_png", qtPng, std::string());
     benchmark::RegisterBenchmark("png_256/inflate", inflate, std::string());

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Choosing an icon, measured against its floor: one LoadPicture of the same file, decoded.
-// The handler reads it five times, but bytes equal to the last ones are decoded once; the
-// window draws three previews and takes a new window icon. Then stepping with the Down key
+// Choosing an icon, measured against its floor: a window of the same size that draws the same
+// three previews and takes the same window icon, from images decoded before; and against one
+// LoadPicture of the same file. The handler reads it five times, but bytes equal to the last
+// ones are decoded once; the window draws three previews and takes a new window icon, and only
+// the images those ask are decoded. Then stepping with the Down key
 // through a folder of 1,000 icons, each step timed to the end of its drawing, against one
 // frame at 60 Hz. Every icon differs from the others in its colours, as in a real folder,
 // so that each choice decodes its file.
@@ -13,11 +15,14 @@
 #include "browser/Form1.h"
 #include "controls/FileListBox.h"
 #include "controls/Image.h"
+#include "forms/WindowIconEngine.h"
+#include "pictures/FilePictureLoader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -145,6 +150,77 @@ void pressDown(QWidget *list)
     QCoreApplication::sendEvent(list, &release);
 }
 
+// The floor's preview: draws an image given to it into its square, as the program's image
+// control draws (stretched, smoothed where it reduces).
+class FloorImage : public QWidget {
+public:
+    FloorImage(QWidget *parent, QRect place) : QWidget(parent) { setGeometry(place); }
+    void show(const QImage &image)
+    {
+        image_ = image;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const qreal ratio = devicePixelRatioF();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              image_.width() > width() * ratio || image_.height() > height() * ratio);
+        painter.drawImage(rect(), image_);
+    }
+
+private:
+    QImage image_;
+};
+
+// The floor of a choice: a window of the main window's size with the three previews where the
+// main window has them, given the images the program draws there, and the window icon the
+// program hands over, all made from pictures decoded before.
+struct Floor {
+    // The previews' squares, in pixels, as the main window places them (twips / 15).
+    static constexpr QRect kNormal{24, 48, 33, 33}, kLarge{88, 40, 89, 89}, kReduced{32, 104, 17, 17};
+
+    explicit Floor(const QSize &size)
+    {
+        window.resize(size);
+        normal = new FloorImage(&window, kNormal);
+        large = new FloorImage(&window, kLarge);
+        reduced = new FloorImage(&window, kReduced);
+        large->installEventFilter(&counter);
+        window.show();
+        window.activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    // What one picture shows: the three images and the window icon, ready.
+    struct Shown {
+        QImage normal, reduced;
+        QIcon icon;
+    };
+    static Shown of(const pictures::Picture &picture)
+    {
+        QList<QPixmap> pixmaps;
+        for (const QImage &image : picture.iconImages(128))
+            pixmaps.push_back(QPixmap::fromImage(image));
+        return {picture.nearestForSquare(kNormal.width()).image, picture.nearestForSquare(kReduced.width()).image,
+                QIcon(new forms::WindowIconEngine(pixmaps))};
+    }
+
+    void show(const Shown &shown)
+    {
+        normal->show(shown.normal);
+        large->show(shown.normal); // "2.7 x" enlarges what "Normal" draws
+        reduced->show(shown.reduced);
+        window.setWindowIcon(shown.icon);
+    }
+
+    QWidget window;
+    FloorImage *normal, *large, *reduced;
+    PaintCounter counter;
+};
+
 void BM_LoadPictureFloor(benchmark::State &state)
 {
     if (!folders().ok)
@@ -171,7 +247,7 @@ void BM_File1Click(benchmark::State &state)
     int row = 0;
     // The handler's part of each choice apart from the drawing after it, which waits for the
     // X server (and so for the window manager's reading of the new icon and title).
-    double handlerMs = 0, handlerCpuMs = 0;
+    double handlerMs = 0, handlerCpuMs = 0, cpuMs = 0;
     for (auto _ : state) {
         const int before = program.counter.paints;
         const auto start = std::chrono::steady_clock::now();
@@ -181,12 +257,45 @@ void BM_File1Click(benchmark::State &state)
         handlerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         row = 1 - row;
         untilDrawn(program.counter, before);
+        cpuMs += threadCpuMs() - cpuStart;
     }
     if (program.counter.paints < int(state.iterations()))
         state.SkipWithError("the previews were not drawn at every choice");
     const double choices = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["handler_us"] = handlerMs * 1e3 / choices;
     state.counters["handler_cpu_us"] = handlerCpuMs * 1e3 / choices;
+    state.counters["cpu_us"] = cpuMs * 1e3 / choices;
+}
+
+// The floor of a choice: the same three previews drawn and the same window icon set, from images
+// decoded before, timed as a choice is, to the end of the drawing.
+void BM_File1ClickFloor(benchmark::State &state)
+{
+    if (!folders().ok)
+        return state.SkipWithError("test icons could not be written");
+    const Floor::Shown shown[] = {
+        Floor::of(*pictures::FilePictureLoader::read(folders().two() + QStringLiteral("/a.ico"))),
+        Floor::of(*pictures::FilePictureLoader::read(folders().two() + QStringLiteral("/b.ico")))};
+    QSize size;
+    {
+        Program program(folders().two()); // the main window's own size, at this scale
+        size = program.main->size();
+    }
+    Floor floor(size);
+    floor.counter.paints = 0;
+    int which = 0;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const int before = floor.counter.paints;
+        const double cpuStart = threadCpuMs();
+        floor.show(shown[which]);
+        which = 1 - which;
+        untilDrawn(floor.counter, before);
+        cpuMs += threadCpuMs() - cpuStart;
+    }
+    if (floor.counter.paints < int(state.iterations()))
+        state.SkipWithError("the floor's previews were not drawn at every choice");
+    state.counters["cpu_us"] = cpuMs * 1e3 / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_DownKeyThroughAThousandIcons(benchmark::State &state)
@@ -265,6 +374,7 @@ void BM_WindowIconAlone(benchmark::State &state)
 
 BENCHMARK(BM_LoadPictureFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_File1Click)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_File1ClickFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowIconAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownKeyThroughAThousandIcons)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer entry point: any bytes after a PNG file's signature, read as a picture file is
-// read, as LoadPicture reads a plain PNG that carries an icon's name.
+// read, as LoadPicture reads a plain PNG that carries an icon's name, then every image the
+// program's windows ask of it.
+#include "ShownImages.h"
 #include "base/RuntimeError.h"
 #include "pictures/FilePictureLoader.h"
 
@@ -22,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             pictures::FilePictureLoader::fromBytes({data, size}, QStringLiteral("fuzz.ico"));
         // Read the first and the last pixel of each image: a wrong size shows up as a bad read.
         std::uint32_t sum = 0;
-        for (const pictures::Picture::Entry &entry : picture->images())
-            sum += entry.image.pixel(0, 0) + entry.image.pixel(entry.image.width() - 1, entry.image.height() - 1);
+        for (const QImage &image : ShownImages::of(*picture))
+            sum += image.pixel(0, 0) + image.pixel(image.width() - 1, image.height() - 1);
         volatile std::uint32_t sink = sum;
         (void)sink;
     } catch (const base::RuntimeError &) {

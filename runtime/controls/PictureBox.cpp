@@ -9,6 +9,9 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace controls {
 
 PictureBox::PictureBox(const core::ControlDef &definition, QWidget *parent)
@@ -46,7 +49,19 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect inside = contentsRect();
     if (picture_) {
         painter.setClipRect(inside);
-        painter.drawImage(inside.topLeft(), picture_->natural().image);
+        // At the picture's natural size, the image made for that size in device pixels, as the
+        // previews take theirs: on a scale-2 screen a 32 px picture draws the file's 64 px image
+        // where it has one, not its 32 px image doubled. Enlarging keeps the pixels crisp,
+        // reducing is smoothed.
+        const pictures::Picture::Entry &natural = picture_->natural();
+        const QSize size = natural.image.size();
+        const qreal ratio = devicePixelRatioF();
+        const int side = std::max(size.width(), size.height());
+        const int devicePixels = int(std::lround(side * ratio));
+        const QImage &image = devicePixels == side ? natural.image : picture_->nearestForSquare(devicePixels).image;
+        const bool reducing = image.width() > size.width() * ratio || image.height() > size.height() * ratio;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
+        painter.drawImage(QRect(inside.topLeft(), size), image);
     }
     if (keyboardFocus_ && hasFocus())
         FocusFrame::draw(painter, inside, palette().color(QPalette::WindowText));

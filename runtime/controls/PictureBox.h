@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A picture box: a window of its own that shows its picture at natural size from its
-// top-left corner, cut off at its edges, and can hold other controls.
+// top-left corner (the image made for that size in device pixels), cut off at its edges, and
+// can hold other controls.
 #pragma once
 
 #include "Clickable.h"

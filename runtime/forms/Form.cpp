@@ -43,29 +43,15 @@ Qt::WindowFlags flagsFor(const core::FormSettings &s)
 // reads them back (a 256 px image alone is 256 KB), at every new icon.
 constexpr int kLargestWindowIconSide = 128;
 
-int sideOf(const pictures::Picture::Entry &entry)
-{
-    return std::max(entry.image.width(), entry.image.height());
-}
-
-// For each size of the picture's images no larger than that, the image the previews draw
-// at that size (the deepest of that size, then the first listed); a picture with none that
-// small gives its smallest. A task bar then shows what the previews show.
+// For each size of the picture's images up to that, the image the previews draw at that size
+// (the deepest of that size, then the first listed), so that a task bar shows what the previews
+// show; a picture with none that small gives its smallest, scaled smoothly down to that size, as
+// a window system would scale it. Only those images are decoded.
 QIcon windowIconOf(const pictures::Picture &picture)
 {
-    const std::vector<pictures::Picture::Entry> &images = picture.images();
-    const int smallest = sideOf(*std::min_element(images.begin(), images.end(),
-                                                  [](const auto &a, const auto &b) { return sideOf(a) < sideOf(b); }));
-    const int largest = std::max(kLargestWindowIconSide, smallest);
-    std::vector<int> sides;
-    for (const pictures::Picture::Entry &entry : images) {
-        if (const int side = sideOf(entry);
-            side <= largest && std::find(sides.begin(), sides.end(), side) == sides.end())
-            sides.push_back(side);
-    }
     QList<QPixmap> pixmaps;
-    for (const int side : sides)
-        pixmaps.push_back(QPixmap::fromImage(picture.nearestForSquare(side).image));
+    for (const QImage &image : picture.iconImages(kLargestWindowIconSide))
+        pixmaps.push_back(QPixmap::fromImage(image));
     return QIcon(new WindowIconEngine(pixmaps)); // the icon owns its engine
 }
 } // namespace

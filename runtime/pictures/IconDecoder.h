@@ -2,11 +2,15 @@
 // Reads icon (.ico) and cursor (.cur) files from bytes in memory: every entry of the
 // directory, bitmap entries of every depth and compression Windows draws, and PNG entries of
 // every kind through the program's own PngDecoder. A broken entry is left out; the sound ones
-// are kept. The work one file can cause is bounded by what it could show, whether its entries
-// decode or not.
+// are kept. Only the headers are read at once (IconDirectory); each image is decoded when its
+// picture first needs it, under one budget for the whole file (WorkBudget), so that the work a
+// file can cause is bounded by what it shows, whether its entries decode or not.
 #pragma once
 
 #include "Picture.h"
+#include "WorkBudget.h"
+
+#include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +21,10 @@ namespace pictures {
 
 class IconDecoder {
 public:
-    // What decoding one file cost: entries handed to a decoder and the pixels their headers
-    // named, charged whether they decoded or not, and the bytes of entry data read or measured.
-    struct Work {
-        int attempts = 0;
-        std::int64_t pixels = 0;
-        std::int64_t bytes = 0;
-    };
-
     struct Result {
         Picture::Kind kind = Picture::Kind::Icon;
         std::vector<Picture::Entry> images; // empty when no entry is sound
-        Work work;
+        WorkBudget::Work work;
     };
 
     // No image wider or taller than these is allocated. A bitmap entry may be as large as
@@ -36,21 +32,18 @@ public:
     // other systems; that keeps one image under 4 MiB.
     static constexpr int kMaxSide = 256;
     static constexpr int kMaxPngSide = 1024;
-    // Entries may share their bytes, so the file's size does not bound the pixels it can
-    // ask for: all the images of one file together stay under this many pixels (16 MiB).
-    static constexpr std::int64_t kMaxTotalPixels = std::int64_t{4} * 1024 * 1024;
-    // Every entry handed to a decoder, and every image kept, counts as at least this many
-    // pixels, so that a directory of thousands of tiny entries ends early too (after 1,024).
-    static constexpr std::int64_t kMinPixelsPerEntry = std::int64_t{64} * 64;
-    // The entries' data given to decoders, all together: as much as the largest pictures
-    // need, stored without compression (4 bytes a pixel and a little over). Entries with the
-    // same offset and size are decoded once and cost once.
-    static constexpr std::int64_t kMaxTotalBytes = std::int64_t{5} * kMaxTotalPixels;
 
     // Whether the bytes begin like an icon or cursor file (and not like another format).
     static bool recognises(std::span<const std::uint8_t> bytes) noexcept;
 
-    // Every sound image of the file; never throws for bad input.
+    // The file's picture, its images decoded on demand from `file`, which it keeps; null when
+    // no image decodes (the cheapest are tried first, so that a small image that decodes spares
+    // the large ones). `spent`, when given, is what finding that out cost. Never throws for bad
+    // input.
+    static PicturePtr read(const QByteArray &file, WorkBudget::Work *spent = nullptr);
+
+    // Every sound image of the file, each decoded, as the picture's everyImage() gives them,
+    // and what that cost; never throws for bad input.
     static Result decode(std::span<const std::uint8_t> bytes);
 };
 

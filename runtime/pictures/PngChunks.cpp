@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The chunks: each one's frame and CRC checked, the critical ones in the order the format asks,
-// the ancillary ones read as Qt's reader reads them (tRNS) or passed over.
+// The chunks: each one's frame checked, the CRCs of those that change pixels, the critical ones
+// in the order the format asks, the ancillary ones read as Qt's reader reads them (tRNS) or
+// passed over.
 #include "PngChunks.h"
 
 #include "PixelKernels.h"
 #include "PngFormat.h"
+#include "WorkBudget.h"
 
 #include <libdeflate.h>
 
@@ -37,75 +39,116 @@ bool isChunkType(const std::uint8_t *t)
     return letter(t[0]) && letter(t[1]) && letter(t[2]) && letter(t[3]);
 }
 
+// Whether the CRC after a chunk's type and `length` bytes of data is theirs.
+bool sound(const std::uint8_t *typeAndData, std::uint32_t length)
+{
+    return static_cast<std::uint32_t>(libdeflate_crc32(0, typeAndData, length + 4)) == be32(typeAndData + 4 + length);
+}
+
 } // namespace
 
-bool PngChunks::read(std::span<const std::uint8_t> png, const PngDecoder::Header &header)
+bool PngChunks::read(std::span<const std::uint8_t> png, const PngDecoder::Header &header, WorkBudget &budget)
 {
-    if (!walk(png, header))
+    png_ = png;
+    if (!walk(header, budget))
         return false;
     fillTable(header);
     return true;
 }
 
-bool PngChunks::walk(std::span<const std::uint8_t> png, const PngDecoder::Header &header)
+bool PngChunks::walk(const PngDecoder::Header &header, WorkBudget &budget)
 {
     std::size_t at = kSignature;
     bool idatEnded = false;
     for (bool first = true;; first = false) {
-        const std::size_t left = png.size() - at;
+        const std::size_t left = png_.size() - at;
         if (left < 8)
             return false; // cut short before IEND
-        const std::uint32_t length = be32(png.data() + at), type = be32(png.data() + at + 4);
-        const std::uint8_t *typeAndData = png.data() + at + 4;
+        const std::uint32_t length = be32(png_.data() + at), type = be32(png_.data() + at + 4);
+        const std::uint8_t *typeAndData = png_.data() + at + 4;
         if (!isChunkType(typeAndData))
             return false;
         if (type == kIend && length == 0 && left < kChunkFrame)
-            return !first && !data_.empty();
+            return !first && dataChunks_ > 0 && budget.spendChunk(static_cast<std::int64_t>(left));
         if (length > kMaxChunkLength || left < kChunkFrame || left - kChunkFrame < length)
             return false;
+        if (!budget.spendChunk(std::int64_t{kChunkFrame} + length))
+            return false; // the walk has cost what the file may spend
         const std::span<const std::uint8_t> d(typeAndData + 4, length);
-        const std::uint32_t crc = be32(typeAndData + 4 + length);
+        const std::size_t chunk = at;
         at += kChunkFrame + length;
         // Any other chunk, even one left out below, ends the run of image data.
-        if (!data_.empty() && type != kIdat)
+        if (dataChunks_ > 0 && type != kIdat)
             idatEnded = true;
-        const bool sound = static_cast<std::uint32_t>(libdeflate_crc32(0, typeAndData, length + 4)) == crc;
-        if (!sound) {
-            if (isCritical(type))
-                return false;
+        if (first) {
+            if (type != kIhdr || !sound(typeAndData, length))
+                return false; // IHDR first, where the header came from, and sound
             continue;
         }
-        if (first != (type == kIhdr))
-            return false; // IHDR first, and only once
-        if (first)
-            continue;
         switch (type) {
         case kIdat:
+            // Its CRC is checked as the data is gathered, once the picture is known to be
+            // worth it: a file refused for its size or its padding costs no pass over it.
             if (idatEnded || (header.colourType == kPalette && !havePalette_))
                 return false;
-            data_.push_back(d);
+            if (dataChunks_++ == 0)
+                firstData_ = chunk;
+            dataBytes_ += length;
             break;
         case kIend:
-            return !data_.empty();
+            return sound(typeAndData, length) && dataChunks_ > 0;
         case kPlte:
-            if (!readPalette(header, d))
+            if (!sound(typeAndData, length) || !readPalette(header, d))
                 return false;
             break;
         case kTrns:
-            readTransparency(header, d);
+            if (sound(typeAndData, length))
+                readTransparency(header, d);
             break;
+        case kIhdr:
+            return false; // IHDR only once
         default:
+            // A critical chunk this reader does not know is an error whatever its CRC; an
+            // ancillary one changes no pixel, sound or not, and is passed over unread.
             if (isCritical(type))
-                return false; // a critical chunk this reader does not know
+                return false;
             break;
         }
     }
 }
 
+std::span<const std::uint8_t> PngChunks::imageData(std::vector<std::uint8_t> &joined) const
+{
+    // The IDAT chunks follow one another: the first walk refused any other chunk between them.
+    const std::uint8_t *at = png_.data() + firstData_;
+    if (dataChunks_ == 1) {
+        const std::uint32_t length = be32(at);
+        return sound(at + 4, length) ? std::span<const std::uint8_t>(at + 8, length) : std::span<const std::uint8_t>();
+    }
+    // Most writers cut the stream into chunks of a few KiB; libdeflate takes it whole, so it is
+    // gathered first (it is far smaller than the pixels).
+    joined.clear();
+    joined.reserve(dataBytes_);
+    for (std::size_t i = 0; i < dataChunks_; ++i) {
+        const std::uint32_t length = be32(at);
+        if (!sound(at + 4, length))
+            return {};
+        joined.insert(joined.end(), at + 8, at + 8 + length);
+        at += kChunkFrame + length;
+    }
+    return joined;
+}
+
 bool PngChunks::readPalette(const PngDecoder::Header &header, std::span<const std::uint8_t> d)
 {
-    if (havePalette_ || !data_.empty())
-        return false; // a second palette, or one after the image data, is an error
+    if (havePalette_)
+        return false; // a second palette is an error
+    if (dataChunks_ > 0) {
+        // After the image data: an error for a palette image (whose data needed it first, and
+        // was refused without it); for any other, a suggestion for displays of few colours
+        // that came too late to be one, passed over as libpng passes it over.
+        return header.colourType != kPalette;
+    }
     havePalette_ = true;
     if (header.colourType != kPalette)
         return true; // a suggestion for displays with few colours: no pixel changes
@@ -121,7 +164,7 @@ bool PngChunks::readPalette(const PngDecoder::Header &header, std::span<const st
 // that fits stands, and only one before the image data counts.
 void PngChunks::readTransparency(const PngDecoder::Header &header, std::span<const std::uint8_t> d)
 {
-    if (colours_.haveTransparency || !data_.empty())
+    if (colours_.haveTransparency || dataChunks_ > 0)
         return;
     if (header.colourType == kPalette) {
         if (!havePalette_ || d.empty() || d.size() > colours_.paletteSize)

@@ -13,7 +13,8 @@ namespace pictures {
 
 struct PngColours {
     // Grey and palette images: the premultiplied pixel of each byte value. An index past the
-    // palette draws its first entry, as Qt's reader draws it.
+    // palette draws its first entry, at every depth: as Qt's reader draws it at 2, 4 and 8 bits
+    // (at 1 bit, Qt's reader draws opaque white, a colour that is in no palette of the file).
     std::array<QRgb, 256> table{};
     std::size_t paletteSize = 0;
     bool transparentKey = false; // RGB, 8 bits: pixels of this colour are transparent

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// PNG images, in stages: the chunks walked and checked (PngChunks), the image data inflated in
-// one call into a buffer of the size the header implies (PngInflater), then each row unfiltered
+// PNG images, in stages: the chunks walked and checked and their cost charged (PngChunks), the
+// image data inflated in one call into a buffer of the size the header implies (PngInflater), then each row unfiltered
 // (PngFilters) and turned into premultiplied pixels (PngRows and the rows of other depths) while
 // it is still in the cache. The common kinds (8 bits a sample, not interlaced) go straight to
 // the image; the others through a row of one of those kinds.
@@ -16,6 +16,7 @@
 #include "PngPasses.h"
 #include "PngRows.h"
 #include "PngWideRows.h"
+#include "WorkBudget.h"
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,15 @@ namespace {
 using namespace png;
 
 static_assert(PngDecoder::kMaxSide == IconDecoder::kMaxPngSide, "one limit for a PNG, alone or in an icon");
+
+// What image data may hold beyond twice its rows: the zlib wrapping, the blocks' headers, and
+// room for a careless encoder's small images.
+constexpr std::size_t kDataSlack = 4096;
+// Image data beyond its rows and a little wrapping shows nothing but costs inflating: each such
+// byte is charged as this many pixels, so that a file of many tiny pictures, each padded up to
+// the limit above, pays for its padding.
+constexpr std::size_t kDataWrapping = 256;
+constexpr std::int64_t kPixelsPerSurplusByte = 16;
 
 bool validDepth(int colourType, int depth)
 {
@@ -139,7 +149,7 @@ bool PngDecoder::reads(const Header &header) noexcept
            header.height <= std::uint32_t{kMaxSide};
 }
 
-QImage PngDecoder::decode(std::span<const std::uint8_t> png)
+QImage PngDecoder::decode(std::span<const std::uint8_t> png, WorkBudget &budget)
 {
     // Everything the header says is checked before anything is allocated.
     const std::optional<Header> h = header(png);
@@ -148,15 +158,34 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     const std::uint8_t *ihdr = png.data() + kSignature + 8;
     if (ihdr[10] != 0 || ihdr[11] != 0) // deflate and adaptive filtering are the only methods
         return {};
+    const std::int64_t pixels = std::int64_t{h->width} * h->height;
+    if (!budget.affords(pixels))
+        return {}; // known from the header alone: that cost nothing
 
     PngChunks chunks;
-    if (!chunks.read(png, *h))
+    if (!chunks.read(png, *h, budget))
         return {};
     const PngPasses passes(*h);
+    const std::size_t rows = passes.inflatedSize(), data = chunks.imageDataBytes();
+    // Image data twice the size of the rows it holds, stored without compression, is padding
+    // (empty deflate blocks, say) that costs far more to inflate than the picture can show: no
+    // encoder writes it, so it is refused unread.
+    if (data > 2 * rows + kDataSlack)
+        return {};
+    const std::size_t surplus = data > rows + kDataWrapping ? data - rows - kDataWrapping : 0;
+    const std::int64_t charged = pixels + static_cast<std::int64_t>(surplus) * kPixelsPerSurplusByte;
+    if (!budget.affords(charged))
+        return {};
+    budget.attempt(charged);
+
     QImage image(static_cast<int>(h->width), static_cast<int>(h->height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
-    const PngInflater::Buffer raw = PngInflater::inflate(chunks.imageData(), passes.inflatedSize());
+    std::vector<std::uint8_t> joined;
+    const std::span<const std::uint8_t> stream = chunks.imageData(joined);
+    if (stream.empty())
+        return {};
+    const PngInflater::Buffer raw = PngInflater::inflate(stream, rows);
     if (!raw || !PngFilters::known(passes, raw.get()))
         return {};
     if (h->bitDepth == 8 && h->interlace == 0)
@@ -164,6 +193,12 @@ QImage PngDecoder::decode(std::span<const std::uint8_t> png)
     else
         decodeRows(*h, chunks.colours(), passes, raw.get(), image);
     return image;
+}
+
+QImage PngDecoder::decode(std::span<const std::uint8_t> png)
+{
+    WorkBudget budget;
+    return decode(png, budget);
 }
 
 } // namespace pictures

@@ -12,6 +12,8 @@
 
 namespace pictures {
 
+class WorkBudget;
+
 class PngDecoder {
 public:
     struct Header {
@@ -41,6 +43,13 @@ public:
     // off by the end of the file), fields that do not go together, image data that is broken
     // up or ends early, a filter that does not exist. Image data that runs over is read as far
     // as the image needs. Ancillary chunks change no pixel, as with Qt's reader, apart from tRNS.
+    // Null too when the work costs more than `budget`, the budget of the whole file it belongs
+    // to, has left: its size is paid before anything else, then each chunk as it is walked,
+    // then any image data beyond the rows and their wrapping; image data more than twice the
+    // size of its rows is padding no encoder writes, and refused before it is inflated.
+    static QImage decode(std::span<const std::uint8_t> png, WorkBudget &budget);
+
+    // The same, for a file that holds this image alone, under a budget of its own.
     static QImage decode(std::span<const std::uint8_t> png);
 };
 

@@ -60,25 +60,11 @@ void PngInflater::Return::operator()(std::uint8_t *p) const
     }
 }
 
-PngInflater::Buffer PngInflater::inflate(const std::vector<std::span<const std::uint8_t>> &pieces, std::size_t size)
+PngInflater::Buffer PngInflater::inflate(std::span<const std::uint8_t> stream, std::size_t size)
 {
     Buffer raw = scratch(size + kInflateSlack + PngKernels::kTailRoom);
     if (!raw)
         return raw;
-
-    // The image data is one zlib stream over all the IDAT chunks; most writers cut it into
-    // chunks of a few KiB, so it is gathered first (it is far smaller than the pixels).
-    std::span<const std::uint8_t> stream = pieces.front();
-    std::vector<std::uint8_t> joined;
-    if (pieces.size() > 1) {
-        std::size_t total = 0;
-        for (const auto &part : pieces)
-            total += part.size();
-        joined.reserve(total);
-        for (const auto &part : pieces)
-            joined.insert(joined.end(), part.begin(), part.end());
-        stream = joined;
-    }
     std::size_t produced = 0;
     libdeflate_decompressor *inflater = decompressor();
     if (!inflater)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace pictures {
 
@@ -21,11 +20,11 @@ public:
     };
     using Buffer = std::unique_ptr<std::uint8_t[], Return>;
 
-    // The first `size` bytes the zlib stream cut into `pieces` inflates to, followed by
+    // The first `size` bytes the zlib stream inflates to, followed by
     // PngKernels::kTailRoom zero bytes. Inflating stops once they are there: what the stream
     // gives beyond them, and bytes after its end, are left unread, as libpng leaves them. Null
     // when the stream is broken or ends early, or there is no memory for it.
-    static Buffer inflate(const std::vector<std::span<const std::uint8_t>> &pieces, std::size_t size);
+    static Buffer inflate(std::span<const std::uint8_t> stream, std::size_t size);
 };
 
 } // namespace pictures

@@ -213,7 +213,7 @@ private slots:
             QVERIFY(!image->Stretch());
         }
         // Image6 shows the program icon: the same images as the window icon.
-        QCOMPARE(w.control<controls::Image>("Image6")->picture()->images().size(), std::size_t(2));
+        QCOMPARE(w.control<controls::Image>("Image6")->picture()->everyImage().size(), std::size_t(2));
         // No button is the window's default, none has an access key.
         for (controls::CommandButton *b : {w.Command1, w.Command2}) {
             QVERIFY(!b->isDefault() && !b->autoDefault());

@@ -2,8 +2,9 @@
 // Which image of an icon each preview draws, read from the drawn colours: one icon whose
 // sizes are each drawn in a colour of their own. The normal and the reduced preview draw
 // the image nearest to their size in device pixels; the enlarged one enlarges the very
-// image the normal one draws, crisp; the test window's picture box keeps the image
-// nearest to 32 px. The same test runs at a scale factor of 2.
+// image the normal one draws, crisp; the test window's picture box keeps the picture's natural
+// size (32 px) and draws the image made for that size in device pixels (the 64 px one at a
+// scale of 2). The same test runs at a scale factor of 2.
 #include "FakeServices.h"
 #include "PreviewIcons.h"
 #include "app/Application.h"
@@ -80,7 +81,7 @@ private slots:
         QTest::newRow("six sizes, Image1 (33 px)") << false << "Image1" << 32 << 64;
         QTest::newRow("six sizes, Image2 (89 px)") << false << "Image2" << 32 << 64;
         QTest::newRow("six sizes, Image3 (17 px)") << false << "Image3" << 16 << 32;
-        QTest::newRow("six sizes, Picture1 of Prueba") << false << "Picture1" << 32 << 32;
+        QTest::newRow("six sizes, Picture1 of Prueba") << false << "Picture1" << 32 << 64;
         QTest::newRow("256 px PNG only, Image1") << true << "Image1" << 256 << 256;
         QTest::newRow("256 px PNG only, Image2") << true << "Image2" << 256 << 256;
         QTest::newRow("256 px PNG only, Image3") << true << "Image3" << 256 << 256;
@@ -108,10 +109,11 @@ private slots:
         const QRect area(control->mapTo(&window, QPoint(0, 0)) * n, control->size() * n);
         // Each image is a checkerboard of cells of size/8 inside a rim as wide: the middle
         // of the cell at (1, 1) has the image's own colour. A stretched image puts it at
-        // 3/16 of the control's side; one at natural size at 3/16 of its own size.
+        // 3/16 of the control's side; one at natural size at 3/16 of that size (the size of
+        // the image drawn at a scale of 1).
         const int side = area.width();
         const QPoint cell =
-            inTestWindow ? QPoint(3 * size / 16, 3 * size / 16) * n : QPoint(3 * side / 16, 3 * side / 16);
+            inTestWindow ? QPoint(3 * atScale1 / 16, 3 * atScale1 / 16) * n : QPoint(3 * side / 16, 3 * side / 16);
         const QColor drawn = shot.pixelColor(area.topLeft() + cell);
         QVERIFY2(drawn == colourOf(size),
                  qPrintable(QStringLiteral("drew %1 at %2, %3, not the colour of the %4 px image (%5)")
@@ -122,17 +124,25 @@ private slots:
                                 .arg(colourOf(size).name())));
 
         // Enlarged or at its size, an image stays crisp: no pixel of the control is a blend
-        // of its colour, the black cells and the background behind its rim.
+        // of its colour, the black cells and the background behind its rim (in the test
+        // window, of the square the picture takes at its natural size).
+        QRect crisp;
+        QColor background = base::toQColor(base::SystemColor::ButtonFace);
         if (!inTestWindow && size <= side) {
-            const std::set<QRgb> allowed = {colourOf(size).rgb(), qRgb(0, 0, 0),
-                                            base::toQColor(base::SystemColor::ButtonFace).rgb()};
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    QVERIFY2(allowed.count(shot.pixel(x, y)), qPrintable(QStringLiteral("blended %1 at %2, %3")
-                                                                             .arg(QColor(shot.pixel(x, y)).name())
-                                                                             .arg(x - area.left())
-                                                                             .arg(y - area.top())));
+            crisp = area;
+        } else if (inTestWindow) {
+            const QRect inside = test.Picture1->contentsRect();
+            const QRect natural(inside.topLeft(), QSize(atScale1, atScale1));
+            crisp = QRect((control->mapTo(&window, natural.topLeft())) * n, natural.intersected(inside).size() * n);
+            background = base::toQColor(test.Picture1->BackColor());
         }
+        const std::set<QRgb> allowed = {colourOf(size).rgb(), qRgb(0, 0, 0), background.rgb()};
+        for (int y = crisp.top(); y <= crisp.bottom(); ++y)
+            for (int x = crisp.left(); x <= crisp.right(); ++x)
+                QVERIFY2(allowed.count(shot.pixel(x, y)), qPrintable(QStringLiteral("blended %1 at %2, %3")
+                                                                         .arg(QColor(shot.pixel(x, y)).name())
+                                                                         .arg(x - crisp.left())
+                                                                         .arg(y - crisp.top())));
     }
 };
 

@@ -53,7 +53,7 @@ public:
             onLoad();
         PicturePtr read = FilePictureLoader::read(path);
         if (QFileInfo(path).fileName().startsWith(QLatin1String("bitmap")))
-            read = std::make_shared<const Picture>(Picture::Kind::Bitmap, read->images());
+            read = std::make_shared<const Picture>(Picture::Kind::Bitmap, read->everyImage());
         returned.push_back(read);
         return read;
     }
@@ -320,7 +320,7 @@ private slots:
         };
         const PicturePtr programIcon = main.Icon();
         choose(*main.File1, "logo.ico");
-        const auto colour = [](const PicturePtr &p) { return QColor(p->images().front().image.pixel(16, 16)); };
+        const auto colour = [](const PicturePtr &p) { return QColor(p->everyImage().front().image.pixel(16, 16)); };
         QCOMPARE(main.Image1->picture(), main.Image2->picture()); // the same bytes: decoded once
         QCOMPARE(colour(main.Image1->picture()), QColor(Qt::red));
         QCOMPARE(main.Image3->picture(), s.testWindow()->Picture1->picture());

@@ -5,7 +5,7 @@
 # name, and 65,535 entries naming one 1024 px PNG whose last row is broken (decoded once,
 # refused once, for all five reads of the choice). The program goes on: the title names each
 # file, no message box opens, and the large icon's smallest image reaches the window
-# manager, alone.
+# manager alone, scaled down to 128 px.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -64,10 +64,10 @@ expect_title() {
 }
 xdotool mousemove $((mx + 240)) $((my + 120)) click 1
 expect_title "a grande.ico"
-# The window icon took the picture: its 1021 px image, and nothing after it (xprop reads
-# 250,000 bytes unless told more: room for the four images is asked for).
+# The window icon took the picture: its 1021 px image at 128 px, and nothing after it (xprop
+# reads 250,000 bytes unless told more: room for the four images is asked for).
 icon=$(xprop -len $((4 * (4 + 1024 * 1024 * 4))) -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk -F', ' '{ print $1 ", " $2 ", " NF }')
-[[ "$icon" == "_NET_WM_ICON = 1021, 1021, $((2 + 1021 * 1021))" ]] || fail "window icon: ${icon:0:60}"
+[[ "$icon" == "_NET_WM_ICON = 128, 128, $((2 + 128 * 128))" ]] || fail "window icon: ${icon:0:60}"
 for name in "b disperso.ico" "c tubo.ico" "d texto.ico" "e repetido.ico"; do
     xdotool key Down
     expect_title "$name"

@@ -5,6 +5,7 @@
 // shown or silently not shown; no message, the title names it, the count is written, and
 // nothing blocks.
 #include "HeldToPermissions.h"
+#include "HostileIcons.h"
 #include "ListEntries.h"
 #include "PreviewIcons.h"
 #include "ProgramSession.h"
@@ -28,6 +29,7 @@
 
 using namespace controls;
 using testing_support::entries;
+using testing_support::HostileIcons;
 
 namespace {
 
@@ -280,6 +282,28 @@ private slots:
         for (std::size_t i = 0; i < cases.size(); ++i)
             expectStep(s, main, numbered(int(i) + 1, cases[i].name), cases[i].outcome);
         QCOMPARE(openDescriptors(), descriptors);
+    }
+
+    // The files the decoder's tests make to cost it most, at full size (up to 64 MB), chosen
+    // one after another as the rest: shown or not as they can show anything, a plain PNG under
+    // an icon's name never as the window icon.
+    void theDecodersHostileFilesOneAfterAnother()
+    {
+        ProgramSession s;
+        const std::vector<HostileIcons::File> &files = HostileIcons::all(HostileIcons::Size::Full);
+        write(s.path(numbered(0, QStringLiteral("bueno"))), PreviewIcons::ico({{16, Qt::blue}, {32, Qt::blue}}));
+        for (std::size_t i = 0; i < files.size(); ++i)
+            write(s.path(numbered(int(i) + 1, QString::fromStdString(files[i].name))), files[i].bytes);
+        browser::Form1 &main = s.start();
+        QCOMPARE(main.File1->ListCount(), int(files.size()) + 1);
+        expectStep(s, main, numbered(0, QStringLiteral("bueno")), Outcome::Shown);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const HostileIcons::File &f = files[i];
+            const Outcome outcome = f.maxImages == 0 ? Outcome::NotShown
+                                    : f.plain        ? Outcome::ShownNotAsIcon
+                                                     : Outcome::Shown;
+            expectStep(s, main, numbered(int(i) + 1, QString::fromStdString(f.name)), outcome);
+        }
     }
 
     void filesThatChangeAfterTheListing()

@@ -148,7 +148,7 @@ private slots:
         const pictures::PicturePtr picture =
             pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/figura.ico"));
         QVERIFY(picture);
-        QCOMPARE(picture->images().front().image.pixel(8, 8), qRgba(0xC8, 0x0A, 0x0A, 255));
+        QCOMPARE(picture->everyImage().front().image.pixel(8, 8), qRgba(0xC8, 0x0A, 0x0A, 255));
         // A missing file there is a missing file, not a missing folder.
         QCOMPARE(errorNumberOf([&] { pictures::FilePictureLoader::read(deep_->path() + QStringLiteral("/no.ico")); }),
                  int(base::ErrorNumber::FileNotFound));

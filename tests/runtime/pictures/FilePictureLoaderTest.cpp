@@ -5,6 +5,7 @@
 #include "HeldToPermissions.h"
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
+#include "PngFileWriter.h"
 #include "base/RuntimeError.h"
 #include "files/FileNameCodec.h"
 
@@ -24,6 +25,7 @@ using pictures::FilePictureLoader;
 using pictures::Picture;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
+using testing_support::PngFileWriter;
 
 namespace {
 
@@ -111,26 +113,48 @@ private slots:
     {
         const pictures::PicturePtr icon = FilePictureLoader::read(at("icon.ico"));
         QCOMPARE(icon->kind(), Picture::Kind::Icon);
-        QCOMPARE(icon->images().size(), 1u);
-        QCOMPARE(icon->images().front().image.pixel(0, 0), 0u);
-        QCOMPARE(icon->images().front().image.pixel(1, 0), qRgb(0, 255, 0));
+        QCOMPARE(icon->everyImage().size(), 1u);
+        QCOMPARE(icon->everyImage().front().image.pixel(0, 0), 0u);
+        QCOMPARE(icon->everyImage().front().image.pixel(1, 0), qRgb(0, 255, 0));
 
         const pictures::PicturePtr cursor = FilePictureLoader::read(at("pointer.cur"));
         QCOMPARE(cursor->kind(), Picture::Kind::Cursor);
-        QCOMPARE(cursor->images().front().hotSpot, QPoint(1, 1));
+        QCOMPARE(cursor->everyImage().front().hotSpot, QPoint(1, 1));
+    }
+
+    // A file read again is compared with the bytes known as it is read, a block of 64 KiB at a
+    // time: files of one block and of several, changed in their first block, inside a later
+    // one, or in their last byte.
+    void theSameBytesAsLastTimeGiveTheSamePicture_data()
+    {
+        QTest::addColumn<int>("side");     // of the 24 bpp bitmap: 2 px is one block, 200 px two
+        QTest::addColumn<QPoint>("pixel"); // the one changed (rows are stored from the bottom up)
+        QTest::newRow("one block, near the end") << 2 << QPoint(1, 1);
+        QTest::newRow("two blocks, in the first") << 200 << QPoint(5, 199);
+        QTest::newRow("two blocks, in the second") << 200 << QPoint(5, 10);
+        QTest::newRow("two blocks, the last colour stored") << 200 << QPoint(199, 0);
     }
 
     void theSameBytesAsLastTimeGiveTheSamePicture()
     {
+        QFETCH(int, side);
+        QFETCH(QPoint, pixel);
         QTemporaryDir dir;
         const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.ico")));
-        const QByteArray original = IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())});
-        IconFileWriter::Bitmap recoloured = smallBitmap();
-        recoloured.pixels.back() = 0x123456; // the last pixel: same length, bytes differ near the end
+        IconFileWriter::Bitmap bitmap = smallBitmap();
+        bitmap.width = bitmap.height = side;
+        bitmap.pixels.assign(std::size_t(side) * std::size_t(side), 0xFFFFFF);
+        bitmap.transparent.assign(bitmap.pixels.size(), false);
+        const QByteArray original = IconFileWriter::icon({IconFileWriter::entryFor(bitmap)});
+        IconFileWriter::Bitmap recoloured = bitmap;
+        recoloured.pixels[std::size_t(pixel.y()) * std::size_t(side) + std::size_t(pixel.x())] =
+            0x123456; // same length, other bytes
         const QByteArray changed = IconFileWriter::icon({IconFileWriter::entryFor(recoloured)});
         QCOMPARE(changed.size(), original.size());
         QVERIFY(changed != original);
-        const auto lastPixel = [](const pictures::PicturePtr &p) { return p->images().front().image.pixel(1, 1); };
+        const auto lastPixel = [pixel](const pictures::PicturePtr &p) {
+            return p->everyImage().front().image.pixel(pixel);
+        };
 
         FilePictureLoader loader;
         write(path, original);
@@ -265,12 +289,55 @@ private slots:
         write(QFile::encodeName(path), data);
         const pictures::PicturePtr picture = FilePictureLoader::read(path);
         QCOMPARE(picture->kind(), Picture::Kind::Bitmap);
-        QCOMPARE(picture->images().size(), 1u);
-        const QImage &image = picture->images().front().image;
+        QCOMPARE(picture->everyImage().size(), 1u);
+        const QImage &image = picture->everyImage().front().image;
         QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(image.size(), size);
         if (!expected.isNull())
             QCOMPARE(image, expected);
+    }
+
+    // A PNG that only carries an icon's name is read under the same budget and rules as the
+    // same PNG inside an icon: shown or refused alike.
+    void aPlainPngAndAnEntryUnderOneRule_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<bool>("shown");
+        PngFileWriter::Image m;
+        m.width = m.height = 16;
+        m.samples = QByteArray(qsizetype{16} * 16 * 4, '\x40');
+        QTest::newRow("sound") << PngFileWriter::write(m) << true;
+        QTest::newRow("padded a little") << HostileIcons::paddedPng(1024) << true;
+        QTest::newRow("padded past twice its rows") << HostileIcons::paddedPng(64 * 1024) << false;
+        QTest::newRow("padded past the file's budget") << HostileIcons::paddedPng(24 * 1024 * 1024) << false;
+        QTest::newRow("a few one-byte chunks") << [m]() mutable {
+            m.idatPiece = 1;
+            return PngFileWriter::write(m);
+        }() << true;
+        QTest::newRow("one-byte chunks past the file's budget")
+            << HostileIcons::oneByteChunks(HostileIcons::noisyPng(256, 7)) << false;
+        QTest::newRow("last row broken") << HostileIcons::blankPng(64, 64, 5) << false;
+    }
+
+    void aPlainPngAndAnEntryUnderOneRule()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(bool, shown);
+        IconFileWriter::Entry entry;
+        entry.data = png;
+        const QByteArray icon = IconFileWriter::icon({entry});
+        for (const QByteArray &file : {png, icon}) {
+            int error = 0;
+            try {
+                const pictures::PicturePtr picture = FilePictureLoader::fromBytes(file, QStringLiteral("a.ico"));
+                QCOMPARE(picture->kind(), file == png ? Picture::Kind::Bitmap : Picture::Kind::Icon);
+                QCOMPARE(picture->everyImage().size(), 1u);
+                QVERIFY(picture->work().bytes <= png.size());
+            } catch (const RuntimeError &e) {
+                error = e.number();
+            }
+            QCOMPARE(error, shown ? 0 : int(ErrorNumber::InvalidPicture));
+        }
     }
 
     void nameThatIsNotUtf8()
@@ -278,7 +345,7 @@ private slots:
         const QByteArray name = QFile::encodeName(dir_.path()) + "/caf\xe9.ico";
         write(name, IconFileWriter::icon({IconFileWriter::entryFor(smallBitmap())}));
         const QString path = FileNameCodec::decode(name);
-        const std::size_t images = FilePictureLoader::read(path)->images().size();
+        const std::size_t images = FilePictureLoader::read(path)->everyImage().size();
         ::unlink(name.constData()); // Qt could not remove this name with the folder
         QCOMPARE(images, 1u);
     }
@@ -287,7 +354,7 @@ private slots:
     {
         const pictures::PicturePtr picture = FilePictureLoader::read(QStringLiteral(":/orvanto/program.ico"));
         QCOMPARE(picture->kind(), Picture::Kind::Icon);
-        QVERIFY(!picture->images().empty());
+        QVERIFY(!picture->everyImage().empty());
         QCOMPARE(errorOf(QStringLiteral(":/orvanto/missing.ico")), ErrorNumber::FileNotFound);
     }
 

@@ -62,7 +62,7 @@ private slots:
         // The reference is the largest image that library reads, and it reads no PNG entries:
         // compare the deepest of our images of the reference's size.
         const Picture::Entry *same = nullptr;
-        for (const Picture::Entry &entry : picture->images())
+        for (const Picture::Entry &entry : picture->everyImage())
             if (entry.image.size() == expected.size() && (!same || entry.bitDepth > same->bitDepth))
                 same = &entry;
         QVERIFY2(same, "no image of the reference's size");
@@ -82,7 +82,7 @@ private slots:
         try {
             const pictures::PicturePtr picture = FilePictureLoader::read(QDir(fixtures()).filePath(file));
             QVERIFY(!file.contains(QLatin1String("fail--")));
-            for (const Picture::Entry &entry : picture->images()) {
+            for (const Picture::Entry &entry : picture->everyImage()) {
                 QVERIFY(!entry.image.isNull());
                 QCOMPARE(entry.image.format(), QImage::Format_ARGB32_Premultiplied);
             }
@@ -116,7 +116,7 @@ private slots:
         QStringList seen;
         try {
             const pictures::PicturePtr picture = FilePictureLoader::read(QDir(fixtures()).filePath(file));
-            for (const Picture::Entry &entry : picture->images())
+            for (const Picture::Entry &entry : picture->everyImage())
                 seen << QStringLiteral("%1x%2").arg(entry.image.width()).arg(entry.image.height());
         } catch (const RuntimeError &error) {
             QCOMPARE(error.number(), base::ErrorNumber::InvalidPicture);

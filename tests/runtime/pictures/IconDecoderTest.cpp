@@ -4,6 +4,9 @@
 #include "pictures/IconDecoder.h"
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
+#include "ShownImages.h"
+#include "base/RuntimeError.h"
+#include "pictures/FilePictureLoader.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,8 +16,11 @@
 
 #include <functional>
 
+using pictures::FilePictureLoader;
 using pictures::IconDecoder;
 using pictures::Picture;
+using pictures::PicturePtr;
+using pictures::WorkBudget;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 using Bitmap = IconFileWriter::Bitmap;
@@ -47,17 +53,23 @@ Bitmap sized(int width, int height, int bpp, std::uint32_t headerSize = 40)
     return b;
 }
 
+// Writes `bytes` into the folder named by the environment variable, named by their hash.
+void writeSeed(const char *variable, const QByteArray &bytes)
+{
+    const QString seeds = qEnvironmentVariable(variable);
+    if (seeds.isEmpty())
+        return;
+    QFile out(seeds + QLatin1Char('/') +
+              QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+}
+
 // Every file a test decodes passes here. With ORVANTO_FUZZ_SEEDS set to a folder, each is
 // also written there, named by its hash: that is how the fuzz target's seed corpus is made.
 IconDecoder::Result decode(const QByteArray &file)
 {
-    const QString seeds = qEnvironmentVariable("ORVANTO_FUZZ_SEEDS");
-    if (!seeds.isEmpty()) {
-        QFile out(seeds + QLatin1Char('/') +
-                  QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex()));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(file);
-    }
+    writeSeed("ORVANTO_FUZZ_SEEDS", file);
     return IconDecoder::decode(bytesOf(file));
 }
 
@@ -480,14 +492,20 @@ private slots:
         QTest::addColumn<int>("maxImages");
         QTest::addColumn<int>("attempts");
         QTest::addColumn<bool>("bytesOnce");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("shownAttempts");
+        QTest::addColumn<QByteArray>("clean");
         QTest::addColumn<bool>("seed");
         for (const bool seed : {false, true})
             for (const HostileIcons::File &f :
                  HostileIcons::all(seed ? HostileIcons::Size::Seed : HostileIcons::Size::Full))
                 QTest::addRow("%s%s", f.name.c_str(), seed ? ", small" : "")
-                    << f.bytes << f.minImages << f.maxImages << f.attempts << f.bytesOnce << seed;
+                    << f.bytes << f.minImages << f.maxImages << f.attempts << f.bytesOnce << f.plain << f.shownAttempts
+                    << f.clean << seed;
     }
 
+    // Every image decoded, as an icon of them all would hold them: no more work than the file
+    // can show. A PNG under an icon's name is one image, read by the same rules.
     void hostileFilesCostWhatTheyCanShow()
     {
         QFETCH(QByteArray, file);
@@ -495,7 +513,21 @@ private slots:
         QFETCH(int, maxImages);
         QFETCH(int, attempts);
         QFETCH(bool, bytesOnce);
+        QFETCH(bool, plain);
         QFETCH(bool, seed);
+        if (plain) {
+            if (seed)
+                writeSeed("ORVANTO_FUZZ_PNG_SEEDS", file);
+            int images = 0;
+            try {
+                images = int(FilePictureLoader::fromBytes(file, QStringLiteral("a.ico"))->everyImage().size());
+            } catch (const base::RuntimeError &error) {
+                QCOMPARE(error.number(), int(base::ErrorNumber::InvalidPicture));
+            }
+            QVERIFY2(images >= minImages && images <= maxImages, qPrintable(QString::number(images)));
+            QVERIFY(IconDecoder::decode(bytesOf(file)).images.empty()); // no icon
+            return;
+        }
         // The small ones are fuzz seeds; the full-size ones would make the corpus huge.
         const IconDecoder::Result result = seed ? decode(file) : IconDecoder::decode(bytesOf(file));
         QVERIFY2(int(result.images.size()) >= minImages && int(result.images.size()) <= maxImages,
@@ -505,10 +537,53 @@ private slots:
                     entry.image.height() <= IconDecoder::kMaxPngSide);
         // The work: entries tried, and bytes read or measured, none twice where none differ.
         QCOMPARE(result.work.attempts, attempts);
-        const qint64 mostBytes = bytesOnce ? file.size() : IconDecoder::kMaxTotalBytes + file.size();
+        const qint64 mostBytes = bytesOnce ? file.size() : WorkBudget::kMaxBytes + file.size();
         QVERIFY2(result.work.bytes <= mostBytes, qPrintable(QString::number(result.work.bytes)));
-        QVERIFY(result.work.pixels <= IconDecoder::kMaxTotalPixels);
+        QVERIFY(result.work.pixels <= WorkBudget::kMaxPixels);
     }
+
+    // Chosen and shown, as the program shows a file: only the images the windows ask are
+    // tried, each once; a file that can show nothing is refused as LoadPicture refuses it.
+    void hostileFilesShownCostWhatTheyShow()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, maxImages);
+        QFETCH(bool, plain);
+        QFETCH(int, shownAttempts);
+        PicturePtr picture;
+        try {
+            picture = FilePictureLoader::fromBytes(file, QStringLiteral("a.ico"));
+        } catch (const base::RuntimeError &error) {
+            QCOMPARE(error.number(), int(base::ErrorNumber::InvalidPicture));
+        }
+        QCOMPARE(bool(picture), maxImages > 0);
+        if (!picture) {
+            if (!plain) { // what refusing it cost
+                WorkBudget::Work spent;
+                QVERIFY(!IconDecoder::read(file, &spent));
+                QCOMPARE(spent.attempts, shownAttempts);
+            }
+            return;
+        }
+        for (const QImage &image : ShownImages::of(*picture))
+            QVERIFY(!image.isNull() && image.width() <= IconDecoder::kMaxPngSide);
+        QCOMPARE(picture->work().attempts, shownAttempts);
+        for (std::size_t i = 0; i < picture->size(); ++i)
+            QVERIFY(picture->decodes(i) <= 1);
+    }
+
+    void hostileFilesShownCostWhatTheyShow_data() { hostileFilesCostWhatTheyCanShow_data(); }
+
+    // Each hostile file's twin, the same directory as an encoder would have written it, shows
+    // images: it is what the benchmarks set the hostile file's cost against.
+    void hostileFilesHaveSoundTwins()
+    {
+        QFETCH(QByteArray, clean);
+        const PicturePtr picture = FilePictureLoader::fromBytes(clean, QStringLiteral("a.ico"));
+        QVERIFY(!ShownImages::of(*picture).empty());
+    }
+
+    void hostileFilesHaveSoundTwins_data() { hostileFilesCostWhatTheyCanShow_data(); }
 
     void everyEntryInOrder()
     {
@@ -579,7 +654,7 @@ private slots:
         const QByteArray file = IconFileWriter::icon(entries);
         const IconDecoder::Result result = IconDecoder::decode(bytesOf(file));
         const std::int64_t perImage = std::int64_t{IconDecoder::kMaxSide} * IconDecoder::kMaxSide;
-        QCOMPARE(static_cast<std::int64_t>(result.images.size()), IconDecoder::kMaxTotalPixels / perImage);
+        QCOMPARE(static_cast<std::int64_t>(result.images.size()), WorkBudget::kMaxPixels / perImage);
     }
 
     void sameAsQtWhereQtIsRight_data()

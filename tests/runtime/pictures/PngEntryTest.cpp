@@ -290,6 +290,12 @@ private slots:
             return m;
         }();
         QTest::addRow("RGB, a palette suggestion") << rgb(chunk("PLTE", QByteArray(6, '\x33')));
+        // Too late to suggest anything, and nothing the image needs: passed over, as libpng does.
+        QTest::addRow("RGB, a palette suggestion after the image data") << [&] {
+            Made m = rgb({});
+            m.afterData = chunk("PLTE", QByteArray(6, '\x33'));
+            return m;
+        }();
         QTest::addRow("RGB, a palette of a bad length") << rgb(chunk("PLTE", QByteArray(5, '\x33')));
         auto grey = [](const QByteArray &chunks) {
             Made m;
@@ -452,6 +458,13 @@ private slots:
             m.beforeData += m.beforeData;
             return m;
         }() << true;
+        // A second palette is damage wherever it lies, as libpng has it.
+        QTest::addRow("RGB, a second palette after the image data") << [] {
+            Made m = kind(2, 9, 4);
+            m.beforeData = chunk("PLTE", QByteArray(6, '\x33'));
+            m.afterData = chunk("PLTE", QByteArray(6, '\x44'));
+            return m;
+        }() << false;
     }
 
     void damagedFilesAreRefused()
@@ -560,6 +573,25 @@ private slots:
                     }
                 }
             }
+        }
+        // An index past a palette of one entry draws that entry at 1 bit as at every other depth
+        // (Qt's reader draws opaque white at 1 bit, a colour in no palette of the file).
+        for (const int depth : {1, 2, 4, 8}) {
+            QTest::addRow("palette, %d bits, one entry, indices past it", depth) << [depth] {
+                Made m = palette(1, {});
+                m.bitDepth = depth;
+                m.width = 9;
+                m.height = 2;
+                const int values = 1 << depth;
+                m.samples.clear();
+                QByteArray row(qsizetype(PngFileWriter::rowBytes(m, m.width)), '\0');
+                for (int x = 0; x < m.width; ++x) { // indices 0, 1, 2 ... up to the depth's last
+                    const int v = x % values, bit = x * depth;
+                    row[bit / 8] = static_cast<char>(row[bit / 8] | v << (8 - depth - bit % 8));
+                }
+                m.samples = row + row;
+                return m;
+            }() << QByteArray() << (depth != 1);
         }
         QTest::addRow("grey, 4 bits, tRNS past its range") << [] {
             Made m = kind(0, 9, 3);

@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     for (const QString &path : args.mid(1)) {
         int images = 0;
         try {
-            images = static_cast<int>(pictures::FilePictureLoader::read(path)->images().size());
+            images = static_cast<int>(pictures::FilePictureLoader::read(path)->everyImage().size());
         } catch (const base::RuntimeError &) {
         }
         std::printf("%s: %d\n", qPrintable(QFileInfo(path).fileName()), images);
