@@ -4,7 +4,7 @@
 // are called and for names of every kind, 1,000 to 300,000 of them. Beside them the one
 // thread's two steps apart: making the keys, and std::sort of the keys made. Wall time, and
 // the process's CPU time (every thread's).
-#include "files/FolderReadAhead.h"
+#include "files/BackgroundSnapshot.h"
 #include "files/NameOrder.h"
 
 #include <benchmark/benchmark.h>
@@ -117,7 +117,7 @@ void BM_NameOrder_OneThread(benchmark::State &state)
     label(state);
 }
 
-// Two threads, and the threads of a start-up read (FolderReadAhead::threads()).
+// Two threads, and the threads of a start-up read (BackgroundSnapshot::threads()).
 void BM_NameOrder_Threads(benchmark::State &state)
 {
     const std::vector<QString> names = namesOf(int(state.range(0)), int(state.range(1)));
@@ -209,7 +209,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 
 void sizesAndThreads(benchmark::internal::Benchmark *benchmark)
 {
-    std::set<int> threads = {2, files::FolderReadAhead::threads()};
+    std::set<int> threads = {2, files::BackgroundSnapshot::threads()};
     for (int kind : {0, 1}) {
         for (int count : kCounts) {
             for (int n : threads)
