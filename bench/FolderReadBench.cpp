@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reading a big folder and sorting its icons, on one thread and on several: the kernel's
 // part alone (a bare getdents64 loop into one 4 MiB buffer, the floor), the same split into
-// hash ranges read at once, the whole FolderSnapshot::read, and NameOrder's sort of the
-// icons it picked. Median of RUNS, each way in turn, in one run.
+// hash ranges read at once, the whole FolderSnapshot::read, NameOrder's sort of the icons it
+// picked, and the read followed by that sort as a start-up's read ahead makes them. Median
+// of RUNS, each way in turn, in one run.
 // Usage: orvanto_bench_folder_read FOLDER [RUNS]
 #include "files/BackgroundSnapshot.h"
 #include "files/FileDescriptor.h"
@@ -96,6 +97,15 @@ int main(int argc, char *argv[])
             millisecondsOf([&] { (void)files::FolderSnapshot::read(folder, &icons, 1); }));
         times["FolderSnapshot::read, N threads"].push_back(
             millisecondsOf([&] { (void)files::FolderSnapshot::read(folder, &icons, threads); }));
+        // The read ahead's whole work: the read, then the sort of what it picked.
+        times["read and sort, sort on 1 thread"].push_back(millisecondsOf([&] {
+            files::FolderSnapshot snapshot = files::FolderSnapshot::read(folder, &icons, threads);
+            snapshot.sort(locale, 1);
+        }));
+        times["read and sort, sort on N threads"].push_back(millisecondsOf([&] {
+            files::FolderSnapshot snapshot = files::FolderSnapshot::read(folder, &icons, threads);
+            snapshot.sort(locale, threads);
+        }));
         std::vector<QString> one = picked, several = picked;
         times["NameOrder::sort of the icons, 1 thread"].push_back(
             millisecondsOf([&] { files::NameOrder::sort(one, locale, 1); }));

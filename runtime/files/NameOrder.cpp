@@ -59,9 +59,8 @@ void NameOrder::sort(std::vector<QString> &names)
 
 void NameOrder::sort(std::vector<QString> &names, const QLocale &locale, int threads)
 {
-    // Pieces of fewer than a few thousand names cost more in threads than they save.
-    constexpr std::size_t kLeastPiece = 2048;
-    const std::size_t pieces = std::clamp<std::size_t>(names.size() / kLeastPiece, 1, std::max(threads, 1));
+    const std::size_t pieces =
+        names.size() < kLeastShared ? 1 : std::clamp<std::size_t>(std::size_t(std::max(threads, 1)), 1, names.size());
     std::vector<std::vector<Keyed>> keyed(pieces);
     if (pieces == 1) {
         sortPiece(names, keyed[0], 0, names.size(), locale);

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace files {
@@ -19,9 +20,14 @@ public:
 
     // Sorts in the order of locale().
     static void sort(std::vector<QString> &names);
-    // The same order for a `locale` that locale() gave, which this may use on any thread;
-    // `threads` at most share the work. The order is the same whatever their number.
+    // The same order for a `locale` that locale() gave, which this may use on any thread.
+    // From kLeastShared names on, `threads` share the work; fewer are sorted on this thread
+    // alone. The order is the same whatever their number.
     static void sort(std::vector<QString> &names, const QLocale &locale, int threads = 1);
+
+    // Below this many names, threads starting, waiting for each other and faulting in memory
+    // of their own cost more than they save (bench/NameOrderBench.cpp).
+    static constexpr std::size_t kLeastShared = 8192;
 };
 
 } // namespace files

@@ -66,6 +66,10 @@ private slots:
             QTest::addRow("%s, 40 names", name) << QLocale(QString::fromLatin1(name)) << 40;
             QTest::addRow("%s, 12,000 names", name) << QLocale(QString::fromLatin1(name)) << 12'000;
         }
+        // Either side of where the work begins to be shared out.
+        const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+        QTest::addRow("es_ES, one name short of the least shared") << spanish << int(NameOrder::kLeastShared) - 1;
+        QTest::addRow("es_ES, the least shared") << spanish << int(NameOrder::kLeastShared);
     }
 
     void anyNumberOfThreadsSortsAsThePairwiseComparison()
@@ -81,6 +85,60 @@ private slots:
         std::shuffle(names.begin(), names.end(), std::mt19937(count));
         const std::vector<QString> expected = orderedPairwise(names, locale);
         for (int threads : {1, 2, 3, 4, 7}) {
+            std::vector<QString> sorted = names;
+            NameOrder::sort(sorted, locale, threads);
+            QVERIFY2(sorted == expected, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+        }
+    }
+
+    // Names that tell apart a sort by keys from one by the collator, and one thread from
+    // several: each kind many times over, so that the pieces the threads sort and the
+    // stretches they merge begin and end among names that collate equal.
+    void sharedAndUnsharedSortsAgreeOnTrickyNames_data()
+    {
+        QTest::addColumn<QStringList>("kinds");
+        QStringList cases;
+        for (int spelling = 0; spelling < 64; ++spelling) {
+            QString name = QStringLiteral("iconos");
+            for (int at = 0; at < name.size(); ++at) {
+                if (spelling & (1 << at))
+                    name[at] = name[at].toUpper();
+            }
+            cases << name;
+        }
+        QTest::newRow("equal but for case") << cases;
+        QTest::newRow("equal numbers, leading zeros")
+            << QStringList{QStringLiteral("a7"),    QStringLiteral("a07"), QStringLiteral("a007"),
+                           QStringLiteral("a0007"), QStringLiteral("a7."), QStringLiteral("a7a")};
+        QTest::newRow("numbers past 64 bits")
+            << QStringList{QStringLiteral("a18446744073709551615"), QStringLiteral("a18446744073709551616"),
+                           QStringLiteral("a99999999999999999999999"), QStringLiteral("a100000000000000000000000"),
+                           QStringLiteral("a9")};
+        QTest::newRow("composed and combining accents")
+            << QStringList{QStringLiteral("\u00edcono"), QStringLiteral("i\u0301cono"), QStringLiteral("\u00f1u"),
+                           QStringLiteral("n\u0303u"),   QStringLiteral("icono"),       QStringLiteral("nu")};
+        QTest::newRow("characters the collator ignores")
+            << QStringList{QStringLiteral("icono"), QStringLiteral("ico\u00adno"), QStringLiteral("ic\u200bono"),
+                           QStringLiteral("\u00adicono")};
+        QTest::newRow("not text, and nearly nothing")
+            << QStringList{QString(QChar(0xDCE9)),       QString(QChar(0xDC80)) + QChar(0xDCFF),
+                           QStringLiteral("\U0001F600"), QStringLiteral("."),
+                           QStringLiteral("-"),          QStringLiteral(" "),
+                           QStringLiteral("0")};
+    }
+
+    void sharedAndUnsharedSortsAgreeOnTrickyNames()
+    {
+        QFETCH(QStringList, kinds);
+        const QLocale locale(QLocale::Spanish, QLocale::Spain);
+        // Each kind over and over, after one of three letters: the names after one letter
+        // compare as their kinds do.
+        std::vector<QString> names;
+        for (int i = 0; names.size() < NameOrder::kLeastShared * 3 / 2; ++i)
+            names.push_back(QChar(char16_t(u'a' + (i / kinds.size()) % 3)) + kinds[i % kinds.size()]);
+        std::shuffle(names.begin(), names.end(), std::mt19937(7));
+        const std::vector<QString> expected = orderedPairwise(names, locale);
+        for (int threads : {1, 2, 4, 7}) {
             std::vector<QString> sorted = names;
             NameOrder::sort(sorted, locale, threads);
             QVERIFY2(sorted == expected, qPrintable(QStringLiteral("%1 threads").arg(threads)));
