@@ -24,6 +24,18 @@ int sideOf(QSize size)
 // this many are answered without being kept.
 constexpr std::size_t kKeptChoices = 16;
 
+// The first of `count` images that `better(i, best)` ranks above every other, leaving out those
+// `failed`; `count` when every one has failed.
+template <typename Failed, typename Better> std::size_t bestOf(std::size_t count, Failed failed, Better better)
+{
+    std::size_t best = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!failed(i) && (best == count || better(i, best)))
+            best = i;
+    }
+    return best;
+}
+
 } // namespace
 
 Picture::Picture(Kind kind, std::vector<Entry> images) : kind_(kind)
@@ -129,23 +141,16 @@ std::size_t Picture::nearestLocked(int devicePixels) const
         const std::int64_t s = std::max(sideOf(header.size), 1);
         return std::pair{std::max(s, d), std::min(s, d)};
     };
-    std::size_t best = headers_.size();
-    for (std::size_t i = 0; i < headers_.size(); ++i) {
-        if (failed(i))
-            continue;
-        if (best == headers_.size()) {
-            best = i;
-            continue;
-        }
+    const auto hasFailed = [this](std::size_t i) { return failed(i); };
+    const auto nearer = [&](std::size_t i, std::size_t best) {
         const Header &candidate = headers_[i], &chosen = headers_[best];
         const auto [cn, cd] = farness(candidate);
         const auto [bn, bd] = farness(chosen);
         const std::int64_t c = cn * bd, b = bn * cd; // cn/cd against bn/bd
         const int s = sideOf(candidate.size), bs = sideOf(chosen.size);
-        if (c < b || (c == b && (s > bs || (s == bs && candidate.bitDepth > chosen.bitDepth))))
-            best = i;
-    }
-    return best;
+        return c < b || (c == b && (s > bs || (s == bs && candidate.bitDepth > chosen.bitDepth)));
+    };
+    return bestOf(headers_.size(), hasFailed, nearer);
 }
 
 const Picture::Entry &Picture::nearestForSquare(int devicePixels) const
@@ -169,20 +174,13 @@ const Picture::Entry &Picture::nearestForSquare(int devicePixels) const
 
 std::size_t Picture::naturalLocked() const
 {
-    std::size_t best = headers_.size();
-    for (std::size_t i = 0; i < headers_.size(); ++i) {
-        if (failed(i))
-            continue;
-        if (best == headers_.size()) {
-            best = i;
-            continue;
-        }
+    const auto hasFailed = [this](std::size_t i) { return failed(i); };
+    const auto nearer = [this](std::size_t i, std::size_t best) {
         const Header &candidate = headers_[i], &chosen = headers_[best];
         const int dc = std::abs(sideOf(candidate.size) - 32), db = std::abs(sideOf(chosen.size) - 32);
-        if (dc < db || (dc == db && candidate.bitDepth > chosen.bitDepth))
-            best = i;
-    }
-    return best;
+        return dc < db || (dc == db && candidate.bitDepth > chosen.bitDepth);
+    };
+    return bestOf(headers_.size(), hasFailed, nearer);
 }
 
 const Picture::Entry &Picture::natural() const
