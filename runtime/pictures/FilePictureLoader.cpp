@@ -112,18 +112,25 @@ int errorFor(int error, const QByteArray &name)
     }
 }
 
+// One read of up to `size` bytes into `into`: how many came, 0 at the end of the file.
+qsizetype readSome(int fd, char *into, qsizetype size, const QString &path)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, static_cast<size_t>(size));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            throw base::RuntimeError(errno == EIO ? base::ErrorNumber::DeviceIO : base::ErrorNumber::PathFileAccess,
+                                     path);
+    }
+}
+
 // Reads the rest of the file into `data`, from `filled` on, as far as its size; what it holds
 // now, which may be less than fstat said.
 void readRest(int fd, QByteArray &data, qsizetype filled, const QString &path)
 {
     while (filled < data.size()) {
-        const ssize_t got = ::read(fd, data.data() + filled, static_cast<size_t>(data.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw base::RuntimeError(errno == EIO ? base::ErrorNumber::DeviceIO : base::ErrorNumber::PathFileAccess,
-                                     path);
-        }
+        const qsizetype got = readSome(fd, data.data() + filled, data.size() - filled, path);
         if (got == 0)
             break;
         filled += got;
@@ -139,13 +146,7 @@ Read readComparing(int fd, const QByteArray &like, const QString &path)
     const std::unique_ptr<char[]> block(new char[kBlock]); // left as it is: every byte is read into
     qsizetype filled = 0;
     while (filled < like.size()) {
-        const ssize_t got = ::read(fd, block.get(), static_cast<size_t>(std::min(kBlock, like.size() - filled)));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw base::RuntimeError(errno == EIO ? base::ErrorNumber::DeviceIO : base::ErrorNumber::PathFileAccess,
-                                     path);
-        }
+        const qsizetype got = readSome(fd, block.get(), std::min(kBlock, like.size() - filled), path);
         if (got == 0)
             return {like.left(filled)}; // the file has shrunk since fstat
         if (std::memcmp(block.get(), like.constData() + filled, static_cast<std::size_t>(got)) != 0) {
