@@ -2,6 +2,7 @@
 // The icon decoder, pixel for pixel: every depth and compression, masks where Windows
 // applies them, damaged entries left out, and Qt's own reader as a second opinion.
 #include "pictures/IconDecoder.h"
+#include "FuzzSeeds.h"
 #include "HostileIcons.h"
 #include "IconFileWriter.h"
 #include "ShownImages.h"
@@ -9,8 +10,6 @@
 #include "pictures/FilePictureLoader.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QImageReader>
 #include <QtTest>
 
@@ -21,6 +20,7 @@ using pictures::IconDecoder;
 using pictures::Picture;
 using pictures::PicturePtr;
 using pictures::WorkBudget;
+using testing_support::FuzzSeeds;
 using testing_support::HostileIcons;
 using testing_support::IconFileWriter;
 using Bitmap = IconFileWriter::Bitmap;
@@ -53,23 +53,11 @@ Bitmap sized(int width, int height, int bpp, std::uint32_t headerSize = 40)
     return b;
 }
 
-// Writes `bytes` into the folder named by the environment variable, named by their hash.
-void writeSeed(const char *variable, const QByteArray &bytes)
-{
-    const QString seeds = qEnvironmentVariable(variable);
-    if (seeds.isEmpty())
-        return;
-    QFile out(seeds + QLatin1Char('/') +
-              QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
-    if (out.open(QIODevice::WriteOnly))
-        out.write(bytes);
-}
-
 // Every file a test decodes passes here. With ORVANTO_FUZZ_SEEDS set to a folder, each is
 // also written there, named by its hash: that is how the fuzz target's seed corpus is made.
 IconDecoder::Result decode(const QByteArray &file)
 {
-    writeSeed("ORVANTO_FUZZ_SEEDS", file);
+    FuzzSeeds::write("ORVANTO_FUZZ_SEEDS", file);
     return IconDecoder::decode(bytesOf(file));
 }
 
@@ -517,7 +505,7 @@ private slots:
         QFETCH(bool, seed);
         if (plain) {
             if (seed)
-                writeSeed("ORVANTO_FUZZ_PNG_SEEDS", file);
+                FuzzSeeds::write("ORVANTO_FUZZ_PNG_SEEDS", file);
             int images = 0;
             try {
                 images = int(FilePictureLoader::fromBytes(file, QStringLiteral("a.ico"))->everyImage().size());

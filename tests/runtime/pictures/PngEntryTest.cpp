@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // PNG entries, written chunk by chunk here: the decoder's own reading gives the pixels Qt's
 // PNG reader gives for every kind, filter and ancillary chunk, and refuses damaged files.
+#include "FuzzSeeds.h"
 #include "IconFileWriter.h"
 #include "PngFileWriter.h"
 #include "pictures/IconDecoder.h"
 #include "pictures/PngDecoder.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -17,6 +16,7 @@
 
 using pictures::IconDecoder;
 using pictures::PngDecoder;
+using testing_support::FuzzSeeds;
 using testing_support::IconFileWriter;
 using testing_support::PngFileWriter;
 
@@ -111,18 +111,6 @@ QImage qtReads(const QByteArray &png)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Writes `bytes` into the folder named by the environment variable, named by their hash.
-void writeSeed(const char *variable, const QByteArray &bytes)
-{
-    const QString seeds = qEnvironmentVariable(variable);
-    if (seeds.isEmpty())
-        return;
-    QFile out(seeds + QLatin1Char('/') +
-              QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
-    if (out.open(QIODevice::WriteOnly))
-        out.write(bytes);
-}
-
 // The images the decoder gives for an icon with this PNG as its one entry. With
 // ORVANTO_FUZZ_SEEDS set to a folder, each small icon is also written there, named by its
 // hash, as seeds that lead the icon fuzz target into the PNG reader; with
@@ -134,8 +122,8 @@ std::vector<pictures::Picture::Entry> decodeEntry(const QByteArray &png)
     const QByteArray file = IconFileWriter::icon({entry});
     constexpr qsizetype kSmallSeed = 400;
     if (file.size() <= kSmallSeed) {
-        writeSeed("ORVANTO_FUZZ_SEEDS", file);
-        writeSeed("ORVANTO_FUZZ_PNG_SEEDS", png);
+        FuzzSeeds::write("ORVANTO_FUZZ_SEEDS", file);
+        FuzzSeeds::write("ORVANTO_FUZZ_PNG_SEEDS", png);
     }
     return IconDecoder::decode(bytesOf(file)).images;
 }
